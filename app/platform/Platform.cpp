@@ -1,0 +1,58 @@
+#include "app/platform/Platform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+TPlatform RealPlatform;
+TPlatform* Current = &RealPlatform;
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+}  // namespace
+
+TPlatform& Platform() { return *Current; }
+void SetPlatform(TPlatform* platform) { Current = platform ? platform : &RealPlatform; }
+
+QString DisplayText(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+void TPlatform::ShowMessage(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(text),
+                    QMessageBox::Ok, DialogParent());
+    box.exec();
+}
+
+bool TPlatform::AskYesNo(const QString& text, bool warning) {
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    QApplication::applicationName(), DisplayText(text),
+                    QMessageBox::Yes | QMessageBox::No, DialogParent());
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool TPlatform::InputQuery(const QString& caption, const QString& prompt, QString& value) {
+    bool ok = false;
+    QString answer = QInputDialog::getText(DialogParent(), caption, prompt, QLineEdit::Normal,
+                                           value, &ok);
+    if (ok) value = answer;
+    return ok;
+}
+
+QString TPlatform::OpenPictureFile(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+void TPlatform::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+
+void TPlatform::SetCursorPos(QPoint screenPos) { QCursor::setPos(screenPos); }
+
+QPoint TPlatform::CursorPos() { return QCursor::pos(); }

@@ -1,0 +1,34 @@
+#pragma once
+// What the windows ask of the desktop: message boxes, questions, the input box,
+// the picture dialog, the browser, the pointer. One interface, so a test can
+// answer every dialog without touching a window's code.
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+class TPlatform {
+public:
+    virtual ~TPlatform() = default;
+    // Plain message box with OK. A "\n\r" pair in the text is one line break.
+    virtual void ShowMessage(const QString& text);
+    // Yes/No question; true for Yes. warning selects the warning icon, else none.
+    virtual bool AskYesNo(const QString& text, bool warning);
+    // Input box; false when cancelled (value then unchanged).
+    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value);
+    // Picture-open dialog; empty when cancelled.
+    virtual QString OpenPictureFile(QWidget* parent, const QString& filter);
+    // The shell's "open" on a web address or mail link.
+    virtual void OpenUrl(const QString& url);
+    virtual void SetCursorPos(QPoint screenPos);
+    virtual QPoint CursorPos();
+};
+
+// The platform in force; the real desktop unless a test installed a stand-in.
+TPlatform& Platform();
+// Installs a stand-in (not owned); nullptr goes back to the real desktop.
+void SetPlatform(TPlatform* platform);
+
+// Turns the design's "\n\r" line breaks into "\n" for display.
+QString DisplayText(const QString& text);
