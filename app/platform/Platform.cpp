@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <exception>
+
 namespace {
 TPlatform RealPlatform;
 TPlatform* Current = &RealPlatform;
@@ -56,3 +58,15 @@ void TPlatform::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url
 void TPlatform::SetCursorPos(QPoint screenPos) { QCursor::setPos(screenPos); }
 
 QPoint TPlatform::CursorPos() { return QCursor::pos(); }
+
+bool ReportExceptions(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception& e) {
+        Platform().ShowMessage(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Platform().ShowMessage(QStringLiteral("Unknown error."));
+    }
+    return false;
+}

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -32,3 +33,8 @@ void SetPlatform(TPlatform* platform);
 
 // Turns the design's "\n\r" line breaks into "\n" for display.
 QString DisplayText(const QString& text);
+
+// Runs action; an exception it throws is shown with its text in a message box
+// and goes no further (the handler stops where it failed, the program goes on).
+// True when the action ran to its end.
+bool ReportExceptions(const std::function<void()>& action);
