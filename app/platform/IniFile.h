@@ -1,0 +1,34 @@
+#pragma once
+// The settings file: an initialisation file of [sections] and key=value lines in
+// Windows-1251. Names are compared without regard to letter case, a missing key
+// or file gives the caller's default, and every write reaches the disk at once,
+// replacing the file whole so a crash never leaves half a file.
+
+#include <QByteArray>
+#include <QString>
+
+class TIniFile {
+public:
+    explicit TIniFile(const QString& fileName);
+
+    // The full path of the file.
+    QString FileName() const { return Path; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // A value that is not a decimal integer gives def.
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    // Read as an integer; any value other than 0 is true.
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+    // Each throws std::runtime_error("Unable to write to <full path>") when the
+    // file cannot be written; the file then stays as it was.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+private:
+    QString Path;
+
+    // The value of key in section, or a null string when there is none.
+    QString Find(const QString& section, const QString& key) const;
+};

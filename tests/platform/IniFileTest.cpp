@@ -1,0 +1,122 @@
+#include "app/platform/IniFile.h"
+#include "platform/ReadOnly.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Path = Dir.filePath("Brikkamo.ini");
+
+    void Put(const QByteArray& bytes) {
+        QFile f(Path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Bytes() const {
+        QFile f(Path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(IniFileTest, MissingFileKeyOrBadIntegerGivesTheDefault) {
+    TIniFile absent(Dir.filePath("none.ini"));
+    EXPECT_EQ(absent.ReadString("General", "Name", "Olev Tarkan"), "Olev Tarkan");
+    EXPECT_EQ(absent.ReadInteger("General", "Size", 1), 1);
+    EXPECT_TRUE(absent.ReadBool("General", "Sound", true));
+
+    Put("[General]\nSize=abc\nLevel=12x\nEmpty=\nSigned=-3\nSpaced =  7 \n[Other]\nName=elsewhere\n");
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 1);
+    EXPECT_EQ(ini.ReadInteger("General", "Level", 4), 4);
+    EXPECT_EQ(ini.ReadInteger("General", "Empty", 9), 9);
+    EXPECT_EQ(ini.ReadString("General", "Empty", "x"), "");
+    EXPECT_EQ(ini.ReadInteger("General", "Signed", 0), -3);
+    EXPECT_EQ(ini.ReadInteger("General", "Spaced", 0), 7);
+    EXPECT_EQ(ini.ReadString("General", "Name", "none"), "none");  // only in another section
+    EXPECT_FALSE(ini.ReadBool("General", "Music", false));
+}
+
+TEST_F(IniFileTest, BooleansAreIntegersAndAnyNonZeroIsTrue) {
+    Put("[General]\nShow next brick=2\nSound=0\nMusic=-1\nShuffling music=yes\n");
+    TIniFile ini(Path);
+    EXPECT_TRUE(ini.ReadBool("General", "Show next brick", false));
+    EXPECT_FALSE(ini.ReadBool("General", "Sound", true));
+    EXPECT_TRUE(ini.ReadBool("General", "Music", false));
+    EXPECT_FALSE(ini.ReadBool("General", "Shuffling music", false));  // not an integer
+    EXPECT_TRUE(ini.ReadBool("General", "Shuffling music", true));
+}
+
+TEST_F(IniFileTest, SectionAndKeyNamesIgnoreLetterCase) {
+    Put("[general]\nSIZE=5\n");
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 5);
+    ini.WriteInteger("GENERAL", "size", 7);
+    EXPECT_EQ(Bytes(), "[general]\nSIZE=7\n");
+}
+
+TEST_F(IniFileTest, AWriteReachesTheFileAtOnceAndKeepsOtherLines) {
+    Put("; made by hand\r\n[General]\r\nSize=3\r\nName=Olev\r\n\r\n[Other]\r\nSize=9\r\n");
+    TIniFile ini(Path);
+    ini.WriteInteger("General", "Size", 4);
+    EXPECT_EQ(Bytes(), "; made by hand\r\n[General]\r\nSize=4\r\nName=Olev\r\n\r\n[Other]\r\nSize=9\r\n");
+
+    ini.WriteBool("General", "Sound", false);  // a new key goes to the end of its section
+    ini.WriteString("Extra", "City", "Moscow");
+    EXPECT_EQ(Bytes(),
+              "; made by hand\r\n[General]\r\nSize=4\r\nName=Olev\r\nSound=0\r\n\r\n[Other]\r\nSize=9\r\n"
+              "[Extra]\r\nCity=Moscow\r\n");
+    EXPECT_FALSE(TIniFile(Path).ReadBool("General", "Sound", true));
+}
+
+TEST_F(IniFileTest, AWriteCreatesAMissingFile) {
+    TIniFile ini(Path);
+    ini.WriteString("General", "Game type", "");
+    ini.WriteBool("General", "Music", true);
+    EXPECT_EQ(Bytes(), "[General]\nGame type=\nMusic=1\n");
+    EXPECT_EQ(ini.FileName(), Path);
+}
+
+TEST_F(IniFileTest, ALineBreakInAValueCannotAddAKey) {
+    TIniFile ini(Path);
+    ini.WriteString("General", "City", "Moscow\nSize=10");
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 1);
+    EXPECT_EQ(ini.ReadString("General", "City", ""), "Moscow Size=10");
+}
+
+TEST_F(IniFileTest, TextIsStoredInWindows1251) {
+    const QString city = QString::fromUtf8("Москва");
+    TIniFile ini(Path);
+    ini.WriteString("General", "City", city);
+    EXPECT_EQ(Bytes(), QByteArray("[General]\nCity=\xCC\xEE\xF1\xEA\xE2\xE0\n"));
+    EXPECT_EQ(ini.ReadString("General", "City", ""), city);
+}
+
+// The platform refuses to write a read-only file, and the file stays as it was.
+TEST_F(IniFileTest, ARefusedWriteThrowsWithTheFullPathAndKeepsTheFile) {
+    const QByteArray before = "[General]\nSize=3\n";
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
+        Put(before);
+        TIniFile ini(Path);
+        TReadOnly guard(folder ? Dir.path() : Path);
+        if (!guard.Refuses()) GTEST_SKIP() << "this system lets every write through";
+        try {
+            ini.WriteInteger("General", "Size", 5);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), ("Unable to write to " + Path).toStdString());
+        }
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"Brikkamo.ini"});
+    }
+}
+
+}  // namespace
