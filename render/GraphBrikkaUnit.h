@@ -22,7 +22,7 @@ struct TRect {
 class TGraphBrikka : public TMathBrikka {
 public:
     TGraphBrikka();
-    ~TGraphBrikka();
+    ~TGraphBrikka() override;
     TGraphBrikka(const TGraphBrikka&) = delete;
     TGraphBrikka& operator=(const TGraphBrikka&) = delete;
 
@@ -77,4 +77,13 @@ public:
     void RotateAndShow();
     void DropAndShow();
     void RemoveRowsAndShow();
+
+private:
+    int Dev(int logical) const;  // device pixel of a logical coordinate
+    QRect DeviceRect(int left, int top, int right, int bottom) const;
+    void FillLogical(QImage& image, int left, int top, int right, int bottom, QRgb color) const;
+    void DrawCell(int left, int top, const QImage& picture);
+    void DrawWellCell(int column, int row, const QImage& picture);
+    void CopyToBoard(const TRect& rect);
+    TRect BrickBox() const;
 };

@@ -1,0 +1,148 @@
+#include "render/BricksScheme.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "render/Jpeg.h"
+#include "render/StreamBytes.h"
+
+namespace {
+
+constexpr qsizetype MaxJpegBytes = 0xFFFF;
+
+[[noreturn]] void Refuse(const QString& fileName, const QString& fault) {
+    throw EBricksSchemeError(
+        QStringLiteral("The bricks scheme file \"%1\" is damaged: %2.").arg(fileName, fault).toStdString());
+}
+
+// Windows-1251 as in every file of the game. The converter marks a character
+// the code page lacks with SUB (0x1A); the game's files show it as '?'.
+QByteArray AuthorToBytes(const QString& author) {
+    QByteArray out = QStringEncoder("windows-1251").encode(author);
+    out.replace('\x1A', '?');
+    return out;
+}
+
+}  // namespace
+
+QByteArray WriteBricksScheme(const QString& author, const TSchemeJpegs& jpegs) {
+    const QByteArray authorBytes = AuthorToBytes(author);
+    if (authorBytes.contains('\n'))
+        throw EBricksSchemeError("The author text of a bricks scheme cannot hold a line break.");
+    if (authorBytes.size() > SchemeMaxAuthorBytes)
+        throw EBricksSchemeError(QStringLiteral("The author text of a bricks scheme is too long "
+                                                "(%1 bytes; at most %2).")
+                                     .arg(authorBytes.size())
+                                     .arg(SchemeMaxAuthorBytes)
+                                     .toStdString());
+    QByteArray file = authorBytes;
+    file.append('\n');
+    const qsizetype bodyStart = file.size();
+    for (int i = 0; i < SchemePictureCount; ++i) {
+        const QByteArray& d = jpegs[static_cast<size_t>(i)];
+        if (d.isEmpty())
+            throw EBricksSchemeError(
+                QStringLiteral("The picture for level %1 is empty.").arg(i + 1).toStdString());
+        if (d.size() > MaxJpegBytes)
+            throw EBricksSchemeError(QStringLiteral("The picture for level %1 has %2 bytes of JPEG data; "
+                                                    "a bricks scheme holds at most 65535 per picture.")
+                                         .arg(i + 1)
+                                         .arg(d.size())
+                                         .toStdString());
+        file.append(static_cast<char>(d.size() & 0xFF));
+        file.append(static_cast<char>((d.size() >> 8) & 0xFF));
+        const qsizetype p = file.size();
+        file.append(d);
+        ReverseStreamBytes(p, p + d.size() - 1, file);
+    }
+    ScrambleStreamBytes(true, bodyStart, file.size() - 1, file);
+    ReverseStreamBytes(bodyStart, file.size() - 1, file);
+    return file;
+}
+
+void SaveBricksScheme(const QString& fileName, const QString& author, const TSchemeJpegs& jpegs) {
+    const QByteArray bytes = WriteBricksScheme(author, jpegs);
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw EBricksSchemeError(QStringLiteral("Unable to write the bricks scheme file \"%1\": %2.")
+                                     .arg(fileName, out.errorString())
+                                     .toStdString());
+}
+
+TSchemeContents ParseBricksScheme(const QByteArray& file, const QString& fileName) {
+    // The author line with its line feed is at most 255 bytes.
+    const qsizetype lineFeed = file.left(SchemeMaxAuthorBytes + 1).indexOf('\n');
+    if (lineFeed < 0)
+        Refuse(fileName, file.isEmpty() ? QStringLiteral("it is empty")
+                                        : QStringLiteral("no line feed ends the author line"));
+    TSchemeContents out;
+    out.Author = QStringDecoder("windows-1251").decode(file.left(lineFeed));
+
+    QByteArray plain = file;
+    const qsizetype first = lineFeed + 1, last = plain.size() - 1;
+    ReverseStreamBytes(first, last, plain);
+    ScrambleStreamBytes(false, first, last, plain);
+
+    const auto* bytes = reinterpret_cast<const unsigned char*>(plain.constData());
+    const qsizetype end = plain.size();
+    qsizetype pos = first;
+    for (int i = 0; i < SchemePictureCount; ++i) {
+        const int level = i + 1;
+        if (pos == end)
+            Refuse(fileName, QStringLiteral("it holds %1 pictures instead of ten").arg(i));
+        if (end - pos < 2)
+            Refuse(fileName, QStringLiteral("it ends inside the length of picture %1").arg(level));
+        const qsizetype n = bytes[pos] | (bytes[pos + 1] << 8);
+        pos += 2;
+        if (n == 0)
+            Refuse(fileName, QStringLiteral("picture %1 is empty").arg(level));
+        if (n > end - pos)
+            Refuse(fileName, QStringLiteral("picture %1 claims %2 bytes but only %3 remain")
+                                 .arg(level)
+                                 .arg(n)
+                                 .arg(end - pos));
+        QByteArray& jpeg = out.Jpegs[static_cast<size_t>(i)];
+        jpeg = plain.mid(pos, n);
+        ReverseStreamBytes(0, n - 1, jpeg);
+        pos += n;
+    }
+    if (pos != end)
+        Refuse(fileName, QStringLiteral("%1 bytes follow the tenth picture").arg(end - pos));
+    return out;
+}
+
+TDecodedScheme DecodeBricksScheme(const QByteArray& file, const QString& fileName) {
+    TSchemeContents contents = ParseBricksScheme(file, fileName);
+    TDecodedScheme out;
+    out.Author = contents.Author;
+    for (int i = 0; i < SchemePictureCount; ++i) {
+        try {
+            out.Pictures[static_cast<size_t>(i)] = DecodeJpeg(contents.Jpegs[static_cast<size_t>(i)]);
+        } catch (const EJpegError& e) {
+            Refuse(fileName, QStringLiteral("picture %1 is not a readable JPEG picture (%2)")
+                                 .arg(i + 1)
+                                 .arg(QString::fromLocal8Bit(e.what())));
+        }
+    }
+    return out;
+}
+
+TDecodedScheme LoadBricksScheme(const QString& fileName) {
+    QFile in(fileName);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EBricksSchemeError(QStringLiteral("Cannot open the bricks scheme file \"%1\": %2.")
+                                     .arg(fileName, in.errorString())
+                                     .toStdString());
+    // A scheme is ten pictures below 64 KiB each and a short author line.
+    constexpr qint64 MaxFileBytes = 256 + SchemePictureCount * (2 + MaxJpegBytes);
+    if (in.size() > MaxFileBytes)
+        Refuse(fileName, QStringLiteral("it is too large to be a bricks scheme (%1 bytes)").arg(in.size()));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw EBricksSchemeError(QStringLiteral("Cannot read the bricks scheme file \"%1\": %2.")
+                                     .arg(fileName, in.errorString())
+                                     .toStdString());
+    return DecodeBricksScheme(bytes, fileName);
+}

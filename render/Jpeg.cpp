@@ -1,0 +1,177 @@
+#include "render/Jpeg.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg's default handler calls exit() and prints to stderr; ours jumps back
+// with the message and stays quiet.
+struct TJpegErrorManager {
+    jpeg_error_mgr Pub;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<TJpegErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->Message);
+    std::longjmp(err->Jump, 1);
+}
+
+void JpegQuiet(j_common_ptr) {}
+
+// A warning means corrupt or truncated data; a picture drawn from such data
+// would show grey blocks, so it counts as a fault.
+void JpegWarningIsFault(j_common_ptr cinfo, int msgLevel) {
+    if (msgLevel < 0)
+        JpegErrorExit(cinfo);
+}
+
+// A progressive stream with thousands of tiny scans takes minutes to decode.
+constexpr int MaxScans = 500;
+
+void JpegLimitScans(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor)
+        return;
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > MaxScans) {
+        auto* err = reinterpret_cast<TJpegErrorManager*>(cinfo->err);
+        std::snprintf(err->Message, sizeof err->Message, "more than %d scans", MaxScans);
+        std::longjmp(err->Jump, 1);
+    }
+}
+
+void InstallErrorManager(TJpegErrorManager& err, jpeg_common_struct& cinfo) {
+    cinfo.err = jpeg_std_error(&err.Pub);
+    err.Pub.error_exit = JpegErrorExit;
+    err.Pub.output_message = JpegQuiet;
+    err.Pub.emit_message = JpegWarningIsFault;
+    err.Message[0] = '\0';
+}
+
+// Adobe writes CMYK inverted; this is the usual naive conversion.
+QRgb CmykToRgb(const JSAMPLE* p) {
+    const int k = p[3];
+    return qRgb(p[0] * k / 255, p[1] * k / 255, p[2] * k / 255);
+}
+
+// No object with a destructor lives in this frame, so longjmp is safe here.
+bool DecodeInto(const QByteArray& data, QImage& image, char* fault) {
+    jpeg_decompress_struct cinfo;
+    TJpegErrorManager err;
+    jpeg_progress_mgr progress;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    InstallErrorManager(err, *reinterpret_cast<jpeg_common_struct*>(&cinfo));
+    if (setjmp(err.Jump)) {
+        std::memcpy(fault, err.Message, JMSG_LENGTH_MAX);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    progress.progress_monitor = JpegLimitScans;
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    if (static_cast<qint64>(cinfo.image_width) * cinfo.image_height > JpegMaxPixels) {
+        std::snprintf(fault, JMSG_LENGTH_MAX, "the picture is too large (%u x %u pixels)",
+                      cinfo.image_width, cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                   QImage::Format_RGB32);
+    if (image.isNull()) {
+        std::snprintf(fault, JMSG_LENGTH_MAX, "not enough memory for the picture");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    JSAMPLE* cmykRow = nullptr;
+    if (cmyk)
+        cmykRow = static_cast<JSAMPLE*>((*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                            cinfo.output_width * 4));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = static_cast<int>(cinfo.output_scanline);
+        JSAMPROW row = cmyk ? cmykRow : image.scanLine(y);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        if (cmyk) {
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (JDIMENSION x = 0; x < cinfo.output_width; ++x)
+                out[x] = CmykToRgb(cmykRow + 4 * x);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+bool EncodeInto(const QImage& rgb, int quality, unsigned char** buffer, unsigned long* size,
+                char* fault) {
+    jpeg_compress_struct cinfo;
+    TJpegErrorManager err;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    InstallErrorManager(err, *reinterpret_cast<jpeg_common_struct*>(&cinfo));
+    if (setjmp(err.Jump)) {
+        std::memcpy(fault, err.Message, JMSG_LENGTH_MAX);
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, buffer, size);
+    cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
+    cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    // Full colour resolution: 4:2:0 smears the sharp edges of small tiles.
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPLE*>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const QByteArray& data) {
+    if (data.isEmpty())
+        throw EJpegError("the picture is empty");
+    QImage image;
+    char fault[JMSG_LENGTH_MAX] = {};
+    if (!DecodeInto(data, image, fault))
+        throw EJpegError(fault);
+    return image;
+}
+
+QByteArray EncodeJpeg(const QImage& image, int quality) {
+    if (image.isNull())
+        throw EJpegError("there is no picture to encode");
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char fault[JMSG_LENGTH_MAX] = {};
+    const bool ok = EncodeInto(rgb, quality, &buffer, &size, fault);
+    QByteArray out;
+    if (ok)
+        out = QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);  // jpeg_mem_dest allocates with malloc
+    if (!ok)
+        throw EJpegError(fault);
+    return out;
+}
