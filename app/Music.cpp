@@ -1,11 +1,266 @@
+// The music: an endless cycle through MusicList (a folder's MIDI files or a
+// music scheme's records), shuffled before each cycle when shuffling is on.
+
 #include "app/Music.h"
 
-// Until the audio layer is built there is no device: start-up runs silently.
-bool OpenSoundDevice() { return false; }
-bool LoadSoundFile(const QString&) { return false; }
-void SetUpMusic(QStringList&, const std::function<void(int)>&) {}
-void MusicSwitched(bool) {}
-void ShufflingSwitched() {}
-void StartMusicFromTop() {}
-void MusicSchemeChanged(int) {}
-void CheckMusicGoing() {}
+#include "app/Main.h"
+#include "app/MidiPlay.h"
+#include "app/Sound.h"
+#include "app/SvLib01.h"
+#include "app/platform/Ansi.h"
+#include "app/platform/Globals.h"
+#include "app/platform/IniFile.h"
+#include "app/platform/Platform.h"
+#include "tools/Options.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <optional>
+
+namespace {
+
+const QString Section = QStringLiteral("General");
+const QString NoMusicScheme = QStringLiteral("<No music scheme>");
+const QString NoMusicFiles = QStringLiteral("music\\*.mid");
+
+struct TMusicState {
+    bool ControlsChosen = false;
+    QPointer<QCheckBox> MusicCB, ShufflingCB;
+    QPointer<QComboBox> SchemeCB;
+    bool SettingsChosen = false;
+    TIniFile* Settings = nullptr;
+    QString Folder;                // the music folder, absolute; empty while music is unavailable
+    TMidiPlayer* Player = nullptr;  // owned
+} State;
+
+QCheckBox* MusicBox() {
+    if (State.ControlsChosen) return State.MusicCB;
+    return OptionsForm ? OptionsForm->MusicCB : nullptr;
+}
+QCheckBox* ShufflingBox() {
+    if (State.ControlsChosen) return State.ShufflingCB;
+    return OptionsForm ? OptionsForm->ShufflingCB : nullptr;
+}
+QComboBox* SchemeBox() {
+    if (State.ControlsChosen) return State.SchemeCB;
+    return OptionsForm ? OptionsForm->SchemeCB : nullptr;
+}
+TIniFile* Settings() {
+    if (State.SettingsChosen) return State.Settings;
+    return MainForm ? MainForm->Settings : nullptr;
+}
+
+bool MusicOn() { return MusicBox() && MusicBox()->isChecked(); }
+bool ShufflingOn() { return ShufflingBox() && ShufflingBox()->isChecked(); }
+
+void WriteSetting(const QString& key, bool value) {
+    if (TIniFile* s = Settings()) s->WriteBool(Section, key, value);
+}
+void WriteSetting(const QString& key, const QString& value) {
+    if (TIniFile* s = Settings()) s->WriteString(Section, key, value);
+}
+
+// Records and scheme names are written with the design's backslashes.
+QString InFolder(const QString& folder, QString name) {
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return ResolveNoCase(folder + QLatin1Char('/') + name);
+}
+
+void SetLastIndex() { MusicIndex = MusicList.isEmpty() ? 0 : uint16_t(MusicList.size() - 1); }
+
+// The end of a piece: the next name of the list, a new cycle (shuffled first
+// when shuffling is on) after the last one.
+void NextPiece() {
+    if (!State.Player || MusicList.isEmpty()) return;
+    if (MusicIndex + 1 < MusicList.size()) {
+        ++MusicIndex;
+    } else {
+        MusicIndex = 0;
+        if (ShufflingOn()) ShuffleStrings(MusicList);
+    }
+    State.Player->Open(InFolder(State.Folder, MusicList.at(MusicIndex)));
+    State.Player->Play();
+}
+
+// Restores the current directory however the set-up ends.
+class TCurrentDirGuard {
+public:
+    ~TCurrentDirGuard() { QDir::setCurrent(Saved); }
+
+private:
+    QString Saved = QDir::currentPath();
+};
+
+}  // namespace
+
+void SetMusicControls(QCheckBox* musicCB, QCheckBox* shufflingCB, QComboBox* schemeCB) {
+    State.ControlsChosen = musicCB || shufflingCB || schemeCB;
+    State.MusicCB = musicCB;
+    State.ShufflingCB = shufflingCB;
+    State.SchemeCB = schemeCB;
+}
+
+void SetMusicSettings(TIniFile* settings) {
+    State.SettingsChosen = settings != nullptr;
+    State.Settings = settings;
+}
+
+TMidiPlayer* MusicPlayer() { return State.Player; }
+
+void ShutDownMusic() {
+    delete State.Player;
+    State.Player = nullptr;
+    State.Folder.clear();
+}
+
+QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder) {
+    QStringList records;
+    QFile file(schemePath);
+    if (!file.open(QIODevice::ReadOnly)) return records;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    for (QString line : FromAnsi(file.readAll()).split(lineEnd)) {
+        // Only the space counts: a tab stays and the name then matches no file.
+        qsizetype first = 0, last = line.size();
+        while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
+        while (last > first && line.at(last - 1) == QLatin1Char(' ')) --last;
+        line = line.mid(first, last - first);
+        if (!line.isEmpty() && QFileInfo(InFolder(musicFolder, line)).isFile()) records.append(line);
+    }
+    return records;
+}
+
+void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) {
+    auto report = [&](int value) {
+        if (progress) progress(value);
+    };
+    ShutDownMusic();
+    if (SoundDeviceRate() == 0) return;  // no device: no music, nothing listed
+
+    TCurrentDirGuard back;
+    if (!QDir::setCurrent(ResolveNoCase(QStringLiteral("Music")))) {
+        missing.append(NoMusicFiles);
+        return;
+    }
+    const QString folder = QDir::currentPath();
+
+    QComboBox* schemeBox = SchemeBox();
+    std::optional<QSignalBlocker> quiet;  // set-up changes are not the player's choices
+    if (schemeBox) {
+        quiet.emplace(schemeBox);
+        if (schemeBox->count() == 0) schemeBox->addItem(NoMusicScheme);
+        const QStringList schemes = QDir().entryList({QStringLiteral("*.txt")},
+                                                     QDir::Files | QDir::Hidden | QDir::System,
+                                                     QDir::Name | QDir::IgnoreCase);
+        for (const QString& name : schemes) schemeBox->addItem(name);
+    }
+    report(40);
+
+    MusicList.clear();
+    const QString scheme = Settings() ? Settings()->ReadString(Section, QStringLiteral("Music scheme"), {}) : QString();
+    if (schemeBox) schemeBox->setCurrentIndex(scheme.isEmpty() ? -1 : schemeBox->findText(scheme, Qt::MatchFixedString));
+    if (!scheme.isEmpty()) {
+        const QString path = InFolder(folder, scheme);
+        if (QFileInfo(path).isFile()) {
+            MusicList = ReadMusicScheme(path, folder);
+            if (MusicList.isEmpty()) Platform().ShowMessage(QStringLiteral("Bad music scheme."));
+        } else {
+            Platform().ShowMessage(QStringLiteral("The music scheme not found."));
+            WriteSetting(QStringLiteral("Music scheme"), QString());
+        }
+    }
+    report(50);
+
+    if (MusicList.isEmpty()) {
+        if (schemeBox) schemeBox->setCurrentIndex(0);
+        ListMusicFiles(QStringLiteral("*.*"), MusicList);
+    }
+    MusicSchemeIndex = schemeBox ? schemeBox->currentIndex() : 0;
+    report(60);
+
+    if (MusicList.isEmpty()) {
+        missing.append(NoMusicFiles);
+        return;
+    }
+    TIniFile* settings = Settings();
+    if (QCheckBox* box = MusicBox()) {
+        box->setEnabled(true);
+        box->setChecked(settings ? settings->ReadBool(Section, QStringLiteral("Music"), true) : true);
+    }
+    if (QCheckBox* box = ShufflingBox()) {
+        box->setEnabled(true);
+        box->setChecked(settings ? settings->ReadBool(Section, QStringLiteral("Shuffling music"), false) : false);
+    }
+    if (schemeBox) schemeBox->setEnabled(schemeBox->count() > 1);
+    if (ShufflingOn()) ShuffleStrings(MusicList);
+
+    State.Folder = folder;
+    State.Player = new TMidiPlayer;
+    QObject::connect(State.Player, &TMidiPlayer::Notify, State.Player, [] { CheckMusicGoing(); });
+    MusicIndex = 0;
+    State.Player->Open(InFolder(folder, MusicList.at(0)));
+    if (MusicOn()) State.Player->Play();
+}
+
+void MusicSwitched(bool on) {
+    if (!State.Player) return;
+    if (on) State.Player->Play();
+    else State.Player->Stop();
+    WriteSetting(QStringLiteral("Music"), on);
+}
+
+void ShufflingSwitched() {
+    if (!State.Player) return;
+    WriteSetting(QStringLiteral("Shuffling music"), ShufflingOn());
+    // The piece playing becomes the last of its cycle; the next cycle is shuffled.
+    SetLastIndex();
+}
+
+void StartMusicFromTop() {
+    if (!State.Player) return;
+    if (QCheckBox* box = MusicBox()) box->setChecked(true);
+    WriteSetting(QStringLiteral("Music"), true);
+    SetLastIndex();
+    State.Player->Close();
+    ReportExceptions(NextPiece);
+}
+
+void MusicSchemeChanged(int index) {
+    QComboBox* schemeBox = SchemeBox();
+    if (!State.Player || !schemeBox || index == MusicSchemeIndex) return;
+    if (index == 0) {
+        ListMusicFiles(State.Folder + QStringLiteral("/*.*"), MusicList);
+        WriteSetting(QStringLiteral("Music scheme"), QString());
+        StartMusicFromTop();
+    } else {
+        const QString name = schemeBox->itemText(index);
+        const QString path = InFolder(State.Folder, name);
+        if (!QFileInfo(path).isFile()) {
+            Platform().ShowMessage(QStringLiteral("The music scheme not found."));
+        } else {
+            const QStringList records = ReadMusicScheme(path, State.Folder);
+            if (records.isEmpty()) {
+                Platform().ShowMessage(QStringLiteral("Bad music scheme."));
+                const QSignalBlocker quiet(schemeBox);
+                schemeBox->setCurrentIndex(MusicSchemeIndex);
+            } else {
+                MusicList = records;
+                WriteSetting(QStringLiteral("Music scheme"), name);
+                StartMusicFromTop();
+            }
+        }
+    }
+    MusicSchemeIndex = schemeBox->currentIndex();
+}
+
+void CheckMusicGoing() {
+    // An end notice that comes after music was switched off changes nothing.
+    if (!State.Player || !MusicOn()) return;
+    if (State.Player->Position() != State.Player->Length()) return;
+    ReportExceptions(NextPiece);
+}

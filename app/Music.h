@@ -5,6 +5,11 @@
 #include <QStringList>
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
+class TIniFile;
+class TMidiPlayer;
+
 // Opens the audio device once per run; false when there is no wave output
 // device (then sound and music stay off for the whole run, silently).
 bool OpenSoundDevice();
@@ -12,14 +17,40 @@ bool OpenSoundDevice();
 // Loads and unscrambles the sound file; false when it is missing or short.
 bool LoadSoundFile(const QString& fileName);
 
-// Start-up set-up of the music (current directory: the program folder).
-// Adds "music\*.mid" to missing when there is no music; reports progress 40, 50, 60.
+// Start-up set-up of the music (current directory: the program folder, and
+// so again afterwards, also on an error). Adds "music\*.mid" to missing when
+// there is no music; reports progress 40, 50, 60. Throws EMidiDeviceError when
+// the first piece cannot be opened, std::runtime_error when a settings write
+// is refused.
 void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress);
 
-// Run-time operations of the options dialog.
+// Run-time operations of the options dialog. A piece that cannot be opened is
+// reported here in a message box; a refused settings write throws
+// std::runtime_error("Unable to write to ...").
 void MusicSwitched(bool on);          // "Music" released: Play or Stop
 void ShufflingSwitched();             // "Shuffling" released: takes effect at the next cycle
 void StartMusicFromTop();             // applies MusicList from its first entry, music on
 void MusicSchemeChanged(int index);   // the music-scheme box changed to item index
 // Moves on when music is on and the piece has ended (for modal loops).
 void CheckMusicGoing();
+
+// Where the music reads its options. By default the options dialog's
+// MusicCB, ShufflingCB and SchemeCB and the main window's settings; tests
+// hand in their own (nullptr goes back to the default).
+void SetMusicControls(QCheckBox* musicCB, QCheckBox* shufflingCB, QComboBox* schemeCB);
+void SetMusicSettings(TIniFile* settings);
+
+// The player of the music once set up, else nullptr.
+TMidiPlayer* MusicPlayer();
+// Forgets the set-up and frees the player (the device closing, or a test).
+void ShutDownMusic();
+
+// The records of a music scheme: each line with its leading and trailing
+// spaces (only spaces) removed, kept when it names an existing file in
+// musicFolder (letter case ignored), in file order. Empty when the scheme
+// cannot be read.
+QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder);
+
+// The path with each part matched without regard to letter case where the
+// exact name does not exist (as the design's platform resolves names).
+QString ResolveNoCase(const QString& path);

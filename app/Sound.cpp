@@ -1,4 +1,208 @@
+// Sound effects through SDL2_mixer: one channel, so a new sound replaces the one
+// playing. The same audio device carries the music (see MidiPlay).
+
 #include "app/Sound.h"
 
-// Until the sound file is loaded there is nothing to play.
-void PlaySoundEffect(TSoundId, bool) {}
+#include "app/MidiPlay.h"
+#include "app/Music.h"
+#include "app/SvLib01.h"
+#include "app/platform/Globals.h"
+#include "tools/Options.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+std::mutex Lock;  // guards Chunks, Generation
+std::condition_variable ChannelStopped;
+bool DeviceOpen = false;
+int Rate = 0;
+std::array<Mix_Chunk*, SoundCount> Chunks{};
+QByteArray SoundBuffer;
+uint64_t Generation = 0;  // counts sounds started, so a waiter sees its sound replaced
+
+// The "Sound" box may be read only on the user-interface thread; other threads
+// (the champions show thread) read this mirror of "enabled and checked".
+std::atomic<bool> SwitchMirror{false};
+QPointer<QCheckBox> ChosenSwitch;
+bool SwitchChosen = false;
+
+class TSwitchWatch : public QObject {
+public:
+    void Watch(QCheckBox* box) {
+        if (box != Watched) {
+            if (Watched) {
+                Watched->removeEventFilter(this);
+                disconnect(Connection);
+            }
+            Watched = box;
+            if (box) {
+                box->installEventFilter(this);
+                Connection = connect(box, &QCheckBox::toggled, this, [this] { Update(); });
+            }
+        }
+        Update();
+    }
+    void Update() { SwitchMirror = Watched && Watched->isEnabled() && Watched->isChecked(); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == Watched && event->type() == QEvent::EnabledChange) Update();
+        return false;
+    }
+
+private:
+    QPointer<QCheckBox> Watched;
+    QMetaObject::Connection Connection;
+};
+
+TSwitchWatch* SwitchWatch() {
+    static TSwitchWatch* watch = new TSwitchWatch;  // lives for the run
+    return watch;
+}
+
+bool OnUiThread() {
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+QCheckBox* SoundBox() {
+    if (SwitchChosen) return ChosenSwitch;
+    return OptionsForm ? OptionsForm->SoundCB : nullptr;
+}
+
+bool SoundSwitchOn() {
+    if (!OnUiThread()) return SwitchMirror;
+    QCheckBox* box = SoundBox();
+    SwitchWatch()->Watch(box);
+    return box && box->isEnabled() && box->isChecked();
+}
+
+void ChannelDone(int) { ChannelStopped.notify_all(); }
+
+void FreeChunks() {
+    Mix_HaltChannel(-1);
+    std::lock_guard<std::mutex> guard(Lock);
+    for (Mix_Chunk*& c : Chunks) {
+        if (c) Mix_FreeChunk(c);
+        c = nullptr;
+    }
+    SoundBuffer.clear();
+}
+
+void RunningKey(QByteArray& buffer, int direction) {
+    const qsizetype end = std::min<qsizetype>(buffer.size(), SoundFileSize);
+    uint8_t k = 0x4B;
+    for (qsizetype i = SoundHeaderSize; i < end; ++i, ++k) {
+        const int step = (k & 1) ? -k : k;
+        buffer[i] = char(uint8_t(uint8_t(buffer[i]) + direction * step));
+    }
+}
+
+}  // namespace
+
+void ScrambleSoundBytes(QByteArray& buffer) { RunningKey(buffer, -1); }
+void UnscrambleSoundBytes(QByteArray& buffer) { RunningKey(buffer, +1); }
+
+void SetSoundSwitch(QCheckBox* box) {
+    ChosenSwitch = box;
+    SwitchChosen = box != nullptr;
+    if (OnUiThread()) SwitchWatch()->Watch(SoundBox());
+}
+
+bool OpenSoundDevice() {
+    if (DeviceOpen) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // Two channels always: the music is rendered as interleaved stereo.
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(1);
+    Mix_ChannelFinished(ChannelDone);
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&Rate, &format, &channels);
+    DeviceOpen = true;
+    static bool cleanupRegistered = false;
+    if (!cleanupRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(CloseSoundDevice);
+        cleanupRegistered = true;
+    }
+    return true;
+}
+
+void CloseSoundDevice() {
+    if (!DeviceOpen) return;
+    ShutDownMusic();
+    FreeChunks();
+    ReleaseMidiSynth();
+    Mix_ChannelFinished(nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    DeviceOpen = false;
+    Rate = 0;
+}
+
+int SoundDeviceRate() { return DeviceOpen ? Rate : 0; }
+
+bool LoadSoundFile(const QString& fileName) {
+    if (!DeviceOpen) return false;
+    const QFileInfo info(fileName);
+    // A short file would be read past its end: count it as missing.
+    if (!info.isFile() || info.size() < SoundFileSize) return false;
+    QByteArray buffer;
+    try {
+        buffer = ReadWholeFile(fileName);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (buffer.size() < SoundFileSize) return false;
+    UnscrambleSoundBytes(buffer);
+
+    FreeChunks();
+    std::array<Mix_Chunk*, SoundCount> loaded{};
+    for (int i = 0; i < SoundCount; ++i) {
+        SDL_RWops* rw = SDL_RWFromConstMem(buffer.constData() + SoundOffsets[i], SoundLengths[i]);
+        loaded[i] = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!loaded[i]) {
+            for (Mix_Chunk* c : loaded)
+                if (c) Mix_FreeChunk(c);
+            return false;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        Chunks = loaded;
+        SoundBuffer = buffer;
+    }
+    if (OnUiThread()) SwitchWatch()->Watch(SoundBox());
+    return true;
+}
+
+bool SoundPlaying() { return DeviceOpen && Mix_Playing(0) != 0; }
+
+void PlaySoundEffect(TSoundId id, bool synchronous) {
+    if (id < 0 || id >= SoundCount || !SoundSwitchOn()) return;
+    std::unique_lock<std::mutex> guard(Lock);
+    Mix_Chunk* chunk = Chunks[id];
+    if (!DeviceOpen || !chunk) return;
+    const uint64_t mine = ++Generation;
+    if (Mix_PlayChannel(0, chunk, 0) < 0 || !synchronous) return;
+    // Synchronous: until this sound ends or another one replaces it.
+    while (Generation == mine && Mix_Playing(0))
+        ChannelStopped.wait_for(guard, std::chrono::milliseconds(20));
+}

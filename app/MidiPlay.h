@@ -1,0 +1,69 @@
+#pragma once
+// The media player of the music: one MIDI piece at a time, rendered by
+// FluidSynth into the sound device's music stream (SDL_mixer's music hook).
+// Position and length are in ticks. When the piece reaches its end the player
+// stops there and emits Notify on the user-interface thread.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <stdexcept>
+
+struct _fluid_player_t;
+
+class EMidiDeviceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The standard MIDI file inside bytes that hold either an SMF or a RIFF-MIDI
+// (.rmi) image; throws EMidiDeviceError naming fileName when it is neither.
+QByteArray UnwrapMidi(const QByteArray& bytes, const QString& fileName);
+// The length in ticks of a standard MIDI file (its longest track); throws
+// EMidiDeviceError naming fileName when the file is damaged.
+int MidiLengthTicks(const QByteArray& smf, const QString& fileName);
+
+// The soundfont the synthesizer loads, once per run.
+inline constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// Loads the synthesizer and its soundfont now (it is otherwise loaded by the
+// first player); false when the soundfont cannot be loaded.
+bool PrepareMidiSynth();
+// Frees the synthesizer; only when no player exists and the device closes.
+void ReleaseMidiSynth();
+
+class TMidiPlayer : public QObject {
+    Q_OBJECT
+public:
+    // Needs the sound device open.
+    explicit TMidiPlayer(QObject* parent = nullptr);
+    ~TMidiPlayer() override;
+
+    // Closes the piece open, then opens the file (stopped at its start).
+    // Throws EMidiDeviceError with a text for the player when it cannot.
+    void Open(const QString& fileName);
+    // Plays from the position, or from the start when the piece is at its end.
+    void Play();
+    // Stops; the position stays.
+    void Stop();
+    void Close();
+    // Without a piece (closed, or after a failed Open) both are 0: "at its end".
+    int Position() const;
+    int Length() const;
+    bool Playing() const;
+
+    // SDL_mixer's music hook: renders the active player's piece.
+    static void Render(void* unused, unsigned char* stream, int len);
+
+signals:
+    // The piece reached its end.
+    void Notify();
+
+private:
+    void Rewind();  // a fresh player of the same piece, at tick 0; audio locked
+
+    QByteArray Smf;
+    int Ticks = 0;
+    _fluid_player_t* Player = nullptr;
+    bool Running = false;
+    bool AtEnd = false;
+};
