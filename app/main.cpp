@@ -1,7 +1,29 @@
-// Program body. The windows are not built yet; say so plainly.
-#include <cstdio>
+// Program body: one copy only, then the windows in their order, then the
+// message loop until the main window closes.
+#include "app/Main.h"
+#include "app/SvLib01.h"
+#include "app/platform/Globals.h"
 
-int main() {
-    std::puts("Brikkamo: the main window is not built yet; there is nothing to show.");
-    return 0;
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Brikkamo"));
+    if (!IsOnlyCopy()) return 0;  // another copy runs: end silently
+
+    // The data lie beside the executable, wherever the program was started from.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    if (!CreateProgramWindows()) return 0;
+    MainForm->show();
+
+    // For the start-up benchmark: stop as soon as the window is up.
+    if (qEnvironmentVariableIntValue("BRIKKAMO_QUIT_WHEN_SHOWN") == 1)
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+
+    const int result = app.exec();
+    DestroyProgramWindows();
+    return result;
 }

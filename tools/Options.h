@@ -3,7 +3,9 @@
 // game, the sound effects and the music read them at the moment of use.
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QCheckBox;
@@ -11,19 +13,49 @@ class QComboBox;
 class QLabel;
 class QSlider;
 class QFrame;
-class QGroupBox;
 class QRadioButton;
 class QButtonGroup;
 class QPushButton;
 
+// The background colour used when none is set or the stored text is bad.
+constexpr uint32_t DefaultBackColor = 0x00B0FFFF;
+
+// A colour 0x00BBGGRR as text: one of the sixteen names when it equals one,
+// otherwise "$" and eight upper-case hexadecimal digits.
+QString ColorToText(uint32_t color);
+// The reverse: a colour name (letter case ignored) or "$" and eight hexadecimal
+// digits with a zero top byte. False, with color untouched, for anything else.
+bool TextToColor(const QString& text, uint32_t& color);
+
 // A radio group as a whole: its items and the index of the chosen one.
-class TRadioGroup;
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
+
+    // -1 while no item is chosen.
+    int ItemIndex() const { return Index; }
+    // Chooses item index; a change runs Click, as a click by the user does.
+    void SetItemIndex(int index);
+    QString ItemText(int index) const;
+    QRadioButton* Item(int index) const;
+    int Count() const { return static_cast<int>(Buttons.size()); }
+
+signals:
+    void Click();
+
+private:
+    QList<QRadioButton*> Buttons;
+    QButtonGroup* Group = nullptr;
+    int Index = -1;
+};
 
 class TOptionsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TOptionsForm(QWidget* parent = nullptr);
 
+    QFrame* OptionsBevel = nullptr;
     QCheckBox* ShowNextBrickCB = nullptr;   // "Show next brick"
     TRadioGroup* GameTypeRG = nullptr;      // " Game type ": "Brikka", "Pentikka", "Heapikka"
     QGroupBox* MusicOptionsGB = nullptr;
@@ -50,4 +82,23 @@ public:
     void GameTypeRGClick();
     void BricksSchemeCBChange();
     void StartMusicFromTop();
+    // Shared by the three track bars; runs also when the program moves a bar.
+    void TrackBarChange();
+    void DefaultSBClick();
+    void ShowNextBrickCBMouseUp();
+    void SoundCBMouseUp();
+    void MusicCBMouseUp();
+    void ShufflingCBMouseUp();
+
+    // Shows the colour in the two panels and sets the track bars to its parts.
+    void ShowColor(uint32_t color);
+
+protected:
+    // FormActivate: what may change now, and the colour at opening.
+    void showEvent(QShowEvent* event) override;
+    // FormClose, however the dialog closes (close box, Esc).
+    void done(int result) override;
+
+private:
+    void ShowColorPanels(uint32_t color);
 };

@@ -1,0 +1,175 @@
+#include "app/Icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace {
+
+const QColor Outline(40, 40, 40);
+
+void StartPicture(QPainter& p) {
+    QPolygonF tri({QPointF(5, 3), QPointF(15, 9), QPointF(5, 15)});
+    p.setPen(QPen(QColor(20, 100, 20), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(60, 180, 60));
+    p.drawPolygon(tri);
+}
+
+void PausePicture(QPainter& p) {
+    p.setPen(QPen(QColor(20, 40, 110), 1.0));
+    p.setBrush(QColor(70, 110, 210));
+    p.drawRoundedRect(QRectF(4.5, 3.5, 3.5, 11), 1, 1);
+    p.drawRoundedRect(QRectF(10, 3.5, 3.5, 11), 1, 1);
+}
+
+void ChampionsPicture(QPainter& p) {
+    const QColor gold(230, 180, 30), dark(140, 100, 10);
+    p.setPen(QPen(dark, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(1.5, 3.5, 5, 5), 90 * 16, 180 * 16);   // handles
+    p.drawArc(QRectF(11.5, 3.5, 5, 5), 270 * 16, 180 * 16);
+    QPainterPath cup;
+    cup.moveTo(4, 2.5);
+    cup.lineTo(14, 2.5);
+    cup.cubicTo(14, 9, 11, 11, 9, 11);
+    cup.cubicTo(7, 11, 4, 9, 4, 2.5);
+    p.setBrush(gold);
+    p.drawPath(cup);
+    p.drawRect(QRectF(8, 11, 2, 3));
+    p.drawRoundedRect(QRectF(5, 14, 8, 2.5), 0.8, 0.8);
+}
+
+void OptionsPicture(QPainter& p) {
+    // A cog: a toothed ring round a hole.
+    QPainterPath cog;
+    const QPointF c(9, 9);
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 2; ++i) {
+        const qreal r = (i % 2 == 0) ? 7.8 : 5.6;
+        const qreal a0 = (i - 0.5) * M_PI / teeth, a1 = (i + 0.5) * M_PI / teeth;
+        QPointF p0 = c + QPointF(r * qCos(a0), r * qSin(a0));
+        QPointF p1 = c + QPointF(r * qCos(a1), r * qSin(a1));
+        if (i == 0) cog.moveTo(p0); else cog.lineTo(p0);
+        cog.lineTo(p1);
+    }
+    cog.closeSubpath();
+    cog.addEllipse(c, 2.4, 2.4);
+    cog.setFillRule(Qt::OddEvenFill);
+    p.setPen(QPen(QColor(60, 60, 70), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(150, 155, 170));
+    p.drawPath(cog);
+}
+
+void LetterInDisc(QPainter& p, const QColor& fill, const QString& letter) {
+    p.setPen(QPen(fill.darker(160), 1.0));
+    p.setBrush(fill);
+    p.drawEllipse(QRectF(1.5, 1.5, 15, 15));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(1.5, 1.5, 15, 15), Qt::AlignCenter, letter);
+}
+
+void ExitPicture(QPainter& p) {
+    // An open door with an arrow leaving through it.
+    p.setPen(QPen(QColor(90, 55, 20), 1.0));
+    p.setBrush(QColor(190, 130, 70));
+    p.drawRect(QRectF(2.5, 1.5, 8, 15));
+    p.setBrush(QColor(120, 75, 30));
+    QPolygonF leaf({QPointF(2.5, 1.5), QPointF(7, 3.5), QPointF(7, 16.5), QPointF(2.5, 16.5)});
+    p.drawPolygon(leaf);
+    p.setPen(QPen(QColor(200, 30, 30), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(9, 9), QPointF(16, 9));
+    p.drawPolyline(QPolygonF({QPointF(13, 6), QPointF(16, 9), QPointF(13, 12)}));
+}
+
+void AddPicturePicture(QPainter& p) {
+    p.setPen(QPen(Outline, 1.0));
+    p.setBrush(QColor(170, 210, 250));
+    p.drawRect(QRectF(1.5, 2.5, 12, 10));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 150, 60));
+    p.drawPolygon(QPolygonF({QPointF(2, 12), QPointF(6, 7), QPointF(9, 10), QPointF(11, 8), QPointF(13, 12)}));
+    p.setBrush(QColor(250, 210, 40));
+    p.drawEllipse(QPointF(10.5, 5.5), 1.3, 1.3);
+    p.setBrush(QColor(30, 150, 30));
+    p.drawEllipse(QRectF(9.5, 9.5, 8, 8));
+    p.setPen(QPen(Qt::white, 1.6));
+    p.drawLine(QPointF(13.5, 11.3), QPointF(13.5, 15.7));
+    p.drawLine(QPointF(11.3, 13.5), QPointF(15.7, 13.5));
+}
+
+void DeletePicture(QPainter& p) {
+    p.setPen(QPen(QColor(200, 30, 30), 3.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 4), QPointF(14, 14));
+    p.drawLine(QPointF(14, 4), QPointF(4, 14));
+}
+
+void SendPicture(QPainter& p) {
+    p.setPen(QPen(QColor(120, 90, 30), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(250, 235, 190));
+    p.drawRect(QRectF(1.5, 4.5, 15, 10));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(1.5, 4.5), QPointF(9, 10.5), QPointF(16.5, 4.5)}));
+}
+
+void StopPicture(QPainter& p) {
+    p.setPen(QPen(QColor(130, 20, 20), 1.0));
+    p.setBrush(QColor(210, 50, 50));
+    p.drawRoundedRect(QRectF(4, 4, 10, 10), 1.2, 1.2);
+}
+
+void InternetPicture(QPainter& p) {
+    p.setPen(QPen(QColor(20, 70, 130), 1.0));
+    p.setBrush(QColor(110, 170, 230));
+    p.drawEllipse(QRectF(1.5, 1.5, 15, 15));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(5.5, 1.5, 7, 15));
+    p.drawLine(QPointF(9, 1.5), QPointF(9, 16.5));
+    p.drawLine(QPointF(1.5, 9), QPointF(16.5, 9));
+    p.drawLine(QPointF(3, 5.3), QPointF(15, 5.3));
+    p.drawLine(QPointF(3, 12.7), QPointF(15, 12.7));
+}
+
+}  // namespace
+
+void DrawImage(QPainter& painter, int index) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    switch (index) {
+    case StartImage: StartPicture(painter); break;
+    case PauseImage: PausePicture(painter); break;
+    case ChampionsImage: ChampionsPicture(painter); break;
+    case OptionsImage: OptionsPicture(painter); break;
+    case HelpImage: LetterInDisc(painter, QColor(40, 110, 210), QStringLiteral("?")); break;
+    case AboutImage: LetterInDisc(painter, QColor(30, 150, 140), QStringLiteral("i")); break;
+    case ExitImage: ExitPicture(painter); break;
+    case AddPictureImage: AddPicturePicture(painter); break;
+    case DeleteImage: DeletePicture(painter); break;
+    case SendImage: SendPicture(painter); break;
+    case StopImage: StopPicture(painter); break;
+    case InternetImage: InternetPicture(painter); break;
+    default: break;
+    }
+    painter.restore();
+}
+
+QPixmap ImagePixmap(int index, qreal devicePixelRatio) {
+    if (devicePixelRatio <= 0) devicePixelRatio = 1.0;
+    const int side = qCeil(ImageSize * devicePixelRatio);
+    QPixmap pixmap(side, side);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    DrawImage(painter, index);
+    return pixmap;
+}
+
+QIcon ImageIcon(int index) {
+    QIcon icon;
+    for (qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) icon.addPixmap(ImagePixmap(index, ratio));
+    return icon;
+}

@@ -1,0 +1,566 @@
+#include "app/Main.h"
+
+#include "app/Icons.h"
+#include "app/Sound.h"
+#include "app/platform/Globals.h"
+#include "app/platform/IniFile.h"
+#include "app/platform/Platform.h"
+#include "engine/MathBrikkaUnit.h"
+#include "engine/Random.h"
+#include "render/GraphBrikkaUnit.h"
+#include "tools/Options.h"
+
+#if __has_include("champions/BPList.h")
+#include "champions/BPList.h"
+#define BRIKKAMO_HAVE_BPLIST 1
+#endif
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOption>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString General = QStringLiteral("General");
+
+// The auto-repeat of a held arrow: a first pause, then steady steps.
+constexpr int RepeatDelayMs = 400;
+constexpr int RepeatIntervalMs = 80;
+// A hard drop lands at the next turn of the message loop.
+constexpr int DropIntervalMs = 1;
+
+// A font size in points as the panels use it, in pixels at 96 dots per inch.
+void SetFontPoints(QWidget* widget, int points) {
+    QFont font = widget->font();
+    font.setPixelSize((points * 96 + 36) / 72);
+    widget->setFont(font);
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, const QRect& geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    SetFontPoints(label, 10);
+    return label;
+}
+
+QLabel* Panel(QWidget* parent, const QString& text, const QRect& geometry) {
+    auto* panel = new QLabel(text, parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setGeometry(geometry);
+    panel->setAlignment(Qt::AlignCenter);
+    SetFontPoints(panel, 10);
+    return panel;
+}
+
+QToolButton* ToolButton(QWidget* parent, int image, const QString& hint, const QRect& geometry) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(ImageIcon(image));
+    button->setIconSize(QSize(ImageSize, ImageSize));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QWidget* ToolBar(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setGeometry(geometry);
+    return bar;
+}
+
+}  // namespace
+
+// ---- TUpDown ----------------------------------------------------------------
+
+TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    Repeat = new QTimer(this);
+    connect(Repeat, &QTimer::timeout, this, [this] {
+        Repeat->setInterval(RepeatIntervalMs);
+        Step();
+    });
+}
+
+void TUpDown::SetPosition(int position) {
+    const int clamped = std::clamp(position, Minimum, std::max(Minimum, Maximum));
+    if (clamped == Pos) return;
+    Pos = clamped;
+    update();
+}
+
+void TUpDown::SetMin(int value) {
+    Minimum = value;
+    SetPosition(Pos);
+    update();
+}
+
+void TUpDown::SetMax(int value) {
+    Maximum = value;
+    SetPosition(Pos);
+    update();
+}
+
+QRect TUpDown::UpperArrow() const { return QRect(0, 0, width(), height() / 2); }
+QRect TUpDown::LowerArrow() const { return QRect(0, height() / 2, width(), height() - height() / 2); }
+
+void TUpDown::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const struct { QRect rect; QStyle::PrimitiveElement arrow; bool enabled; int held; } arrows[] = {
+        {UpperArrow(), QStyle::PE_IndicatorArrowUp, Pos < Maximum, +1},
+        {LowerArrow(), QStyle::PE_IndicatorArrowDown, Pos > Minimum, -1},
+    };
+    for (const auto& a : arrows) {
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = a.rect;
+        button.state = QStyle::State_Enabled | (Held == a.held ? QStyle::State_Sunken : QStyle::State_Raised);
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = a.rect.adjusted(3, 2, -3, -2);
+        if (!a.enabled || !isEnabled()) arrow.state &= ~QStyle::State_Enabled;
+        style()->drawPrimitive(a.arrow, &arrow, &painter, this);
+    }
+}
+
+void TUpDown::Step() {
+    SetPosition(Pos + Held);
+    emit Click();
+}
+
+void TUpDown::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    Held = UpperArrow().contains(event->position().toPoint()) ? +1 : -1;
+    Step();
+    Repeat->start(RepeatDelayMs);
+    update();
+}
+
+void TUpDown::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || Held == 0) return;
+    Repeat->stop();
+    Held = 0;
+    update();
+    emit MouseUp();
+}
+
+// ---- TImageView ---------------------------------------------------------------
+
+TImageView::TImageView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImageView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (Picture.isNull()) {
+        painter.fillRect(event->rect(), palette().window());
+        return;
+    }
+    painter.drawImage(event->rect(), Picture, QRectF(event->rect().topLeft() * Picture.devicePixelRatio(),
+                                                     event->rect().size() * Picture.devicePixelRatio()));
+}
+
+void TImageView::Place(const QRect& geometry) {
+    setGeometry(geometry);
+    Size = geometry.size();
+}
+
+void TImageView::resizeEvent(QResizeEvent* event) {
+    Size = size();
+    QWidget::resizeEvent(event);
+}
+
+void TImageView::PictureChanged(const QRect& rect) { update(rect); }
+
+// ---- TMainForm: the window ----------------------------------------------------
+
+TMainForm::TMainForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Brikkamo"));
+    setWindowIcon(ImageIcon(StartImage));
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(204, 244);
+
+    WorkArea = new TImageView(this);
+    WorkArea->setObjectName(QStringLiteral("WorkArea"));
+    WorkArea->Place(QRect(0, 0, 124, 244));
+
+    ToolBar1 = ToolBar(this, "ToolBar1", QRect(125, 0, 79, 54));
+    StartTB = ToolButton(ToolBar1, StartImage, QStringLiteral("Start"), QRect(2, 2, 37, 25));
+    PauseTB = ToolButton(ToolBar1, PauseImage, QStringLiteral("Pause"), QRect(39, 2, 37, 25));
+    PauseTB->setCheckable(true);
+    PauseTB->setEnabled(false);
+    BestPlayerTB = ToolButton(ToolBar1, ChampionsImage, QStringLiteral("Champions"), QRect(2, 27, 37, 25));
+    OptionsTB = ToolButton(ToolBar1, OptionsImage, QStringLiteral("Options"), QRect(39, 27, 37, 25));
+
+    ToolBar2 = ToolBar(this, "ToolBar2", QRect(125, 52, 79, 27));
+    SizeLabel = Caption(ToolBar2, QStringLiteral("Size"), QRect(3, 3, 33, 21));
+    SizePanel = Panel(ToolBar2, QStringLiteral("1"), QRect(38, 3, 22, 21));
+    SizeUpDown = new TUpDown(ToolBar2);
+    SizeUpDown->setGeometry(61, 2, 16, 23);
+
+    ToolBar3 = ToolBar(this, "ToolBar3", QRect(125, 79, 79, 27));
+    LevelLabel = Caption(ToolBar3, QStringLiteral("Level"), QRect(3, 3, 35, 21));
+    LevelPanel = Panel(ToolBar3, QStringLiteral("1"), QRect(38, 3, 22, 21));
+    LevelUpDown = new TUpDown(ToolBar3);
+    LevelUpDown->setGeometry(61, 2, 16, 23);
+
+    ToolBar4 = ToolBar(this, "ToolBar4", QRect(125, 104, 79, 27));
+    ScoreLabel = Caption(ToolBar4, QStringLiteral("Score"), QRect(3, 3, 36, 21));
+    ScorePanel = Panel(ToolBar4, QStringLiteral("0"), QRect(39, 3, 38, 21));
+
+    ToolBar5 = ToolBar(this, "ToolBar5", QRect(125, 131, 79, 27));
+    LinesLabel = Caption(ToolBar5, QStringLiteral("Lines"), QRect(3, 3, 36, 21));
+    LinesPanel = Panel(ToolBar5, QStringLiteral("0"), QRect(39, 3, 38, 21));
+
+    ToolBar6 = ToolBar(this, "ToolBar6", QRect(125, 156, 79, 61));
+    PreviewImage = new TImageView(ToolBar6);
+    PreviewImage->setObjectName(QStringLiteral("PreviewImage"));
+    PreviewImage->Place(QRect(2, 2, 74, 56));
+
+    ToolBar7 = ToolBar(this, "ToolBar7", QRect(125, 215, 79, 29));
+    HelpTB = ToolButton(ToolBar7, HelpImage, QStringLiteral("Help"), QRect(2, 2, 25, 25));
+    AboutTB = ToolButton(ToolBar7, AboutImage, QStringLiteral("About"), QRect(27, 2, 25, 25));
+    ExitTB = ToolButton(ToolBar7, ExitImage, QStringLiteral("Exit"), QRect(52, 2, 25, 25));
+
+    const struct { QObject* object; const char* name; } names[] = {
+        {StartTB, "StartTB"}, {PauseTB, "PauseTB"}, {BestPlayerTB, "BestPlayerTB"},
+        {OptionsTB, "OptionsTB"}, {HelpTB, "HelpTB"}, {AboutTB, "AboutTB"}, {ExitTB, "ExitTB"},
+        {SizeLabel, "SizeLabel"}, {SizePanel, "SizePanel"}, {SizeUpDown, "SizeUpDown"},
+        {LevelLabel, "LevelLabel"}, {LevelPanel, "LevelPanel"}, {LevelUpDown, "LevelUpDown"},
+        {ScoreLabel, "ScoreLabel"}, {ScorePanel, "ScorePanel"}, {LinesLabel, "LinesLabel"},
+        {LinesPanel, "LinesPanel"},
+    };
+    for (const auto& n : names) n.object->setObjectName(QLatin1String(n.name));
+
+    SizeUpDown->SetMin(1);
+    SizeUpDown->SetMax(10);
+    SizeUpDown->SetPosition(1);
+    LevelUpDown->SetMin(1);
+    LevelUpDown->SetMax(10);
+    LevelUpDown->SetPosition(1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+
+    // Every handler reports its own failure and stops there; the program goes on.
+    auto guarded = [this](void (TMainForm::*handler)()) {
+        return [this, handler] { ReportExceptions([this, handler] { (this->*handler)(); }); };
+    };
+    connect(Timer1, &QTimer::timeout, this, guarded(&TMainForm::Timer1Timer));
+    connect(StartTB, &QToolButton::clicked, this, guarded(&TMainForm::StartTBClick));
+    connect(PauseTB, &QToolButton::clicked, this, guarded(&TMainForm::PauseTBClick));
+    connect(BestPlayerTB, &QToolButton::clicked, this, guarded(&TMainForm::BestPlayerTBClick));
+    connect(OptionsTB, &QToolButton::clicked, this, guarded(&TMainForm::OptionsTBClick));
+    connect(HelpTB, &QToolButton::clicked, this, guarded(&TMainForm::HelpTBClick));
+    connect(AboutTB, &QToolButton::clicked, this, guarded(&TMainForm::AboutTBClick));
+    connect(ExitTB, &QToolButton::clicked, this, guarded(&TMainForm::ExitTBClick));
+    connect(LevelUpDown, &TUpDown::Click, this, guarded(&TMainForm::LevelUpDownClick));
+    connect(LevelUpDown, &TUpDown::MouseUp, this, guarded(&TMainForm::LevelUpDownMouseUp));
+    connect(SizeUpDown, &TUpDown::Click, this, guarded(&TMainForm::SizeUpDownClick));
+    connect(SizeUpDown, &TUpDown::MouseUp, this, guarded(&TMainForm::SizeUpDownMouseUp));
+}
+
+// FormDestroy: the game before the image controls it draws into.
+TMainForm::~TMainForm() {
+    Timer1->stop();
+    delete Game;
+    Game = nullptr;
+    delete Settings;
+    Settings = nullptr;
+    MusicList.clear();
+}
+
+bool TMainForm::PreviewOn() const { return OptionsForm && OptionsForm->ShowNextBrickCB->isChecked(); }
+
+void TMainForm::SetStartFace(int image) {
+    StartTBImage = image;
+    StartTB->setIcon(ImageIcon(image));
+    StartTB->setToolTip(image == StopImage ? QStringLiteral("Stop") : QStringLiteral("Start"));
+}
+
+void TMainForm::ShowScore() {
+    ScorePanel->setText(QString::number(Game->Score));
+    if (Game->Score > 99999) SetFontPoints(ScorePanel, 8);
+}
+
+void TMainForm::ResetPanels() {
+    ScorePanel->setText(QStringLiteral("0"));
+    SetFontPoints(ScorePanel, 10);
+    LinesPanel->setText(QStringLiteral("0"));
+    LevelPanel->setText(QString::number(Game->StartLevel));
+    LevelUpDown->SetMin(1);
+    LevelUpDown->SetPosition(Game->StartLevel);
+    LevelUpDown->update();
+}
+
+void TMainForm::ArrangeWindow() {
+    const int s = SizeUpDown->Position();
+    const int step = Game ? Game->SizeStep : 0;
+    // The design's outer sizes less its frame: the client is what we control.
+    const int clientHeight = (s - 1) * step * 20 + 244;
+    const int clientWidth = clientHeight / 2 + 82;
+    setFixedSize(clientWidth, clientHeight);
+    WorkArea->Place(QRect(0, 0, clientHeight / 2 + 2, clientHeight));
+    for (QWidget* bar : {ToolBar1, ToolBar2, ToolBar3, ToolBar4, ToolBar5, ToolBar6, ToolBar7})
+        bar->move(clientWidth - 79, bar->y());
+}
+
+void TMainForm::CentreOnScreen() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect outer = frameGeometry();
+    move(area.center() - QPoint(outer.width() / 2, outer.height() / 2) + (pos() - outer.topLeft()));
+}
+
+// ---- The game loop ----------------------------------------------------------
+
+void TMainForm::SpawnBrick(bool afterLanding) {
+    Game->SetShape(Game->NextShape);
+    Game->SetBrickX(DealColumn(Game->ShapeWidth));
+    Game->SetBrickY(1);
+    Game->NextShape = afterLanding ? DrawNextShapeAfterLanding() : DrawNextShape();
+    if (PreviewOn()) Game->DrawPreview(true);
+}
+
+void TMainForm::Timer1Timer() {
+    Game->MoveAndShow(KeyDown);
+    if (Game->Blocked == 0) return;
+
+    if (Game->FindFullRows()) {
+        PlaySoundEffect(RowsSound, false);
+        Game->RemoveRowsAndShow();
+        LinesPanel->setText(QString::number(Game->Lines));
+        LevelPanel->setText(QString::number(Game->Level));
+        if (Game->Level != RememberedLevel) {
+            PlaySoundEffect(LevelSound, false);
+            RememberedLevel = Game->Level;
+        }
+        if (Game->Lines <= 90) {
+            LevelUpDown->SetMin(Game->Lines / 10 + 1);
+            LevelUpDown->SetPosition(Game->Level);
+            LevelUpDown->update();
+        }
+    }
+    ShowScore();
+    Timer1->setInterval(Game->Interval);
+    SpawnBrick(true);
+    if (Game->Fits()) {
+        Game->ShowNewBrick();
+        return;
+    }
+
+    // Game over; the brick that does not fit is not drawn.
+    if (!PreviewOn()) {
+        Game->AddBonus(10);
+        ShowScore();
+    }
+    GameRunning = false;
+    Timer1->stop();
+    PauseTB->setEnabled(false);
+    SetStartFace(StartImage);
+    // A table that cannot be saved is reported; the well is cleared all the same.
+#ifdef BRIKKAMO_HAVE_BPLIST
+    const uint32_t score = Game->Score;
+    const uint16_t lines = Game->Lines;
+    ReportExceptions([&] { BestPlayerForm->RecordGameResult(score, lines); });
+#else
+    Platform().ShowMessage(QStringLiteral("Finish!\n\rScore: %1\n\rLines: %2").arg(Game->Score).arg(Game->Lines));
+#endif
+    Game->ClearBoard();
+    ResetPanels();
+    if (PreviewOn()) {
+        Game->ChangeLevel(Game->StartLevel);
+        Game->DrawPreview(true);
+    }
+}
+
+void TMainForm::StartTBClick() {
+    if (StartTBImage == StopImage) {
+        Timer1->stop();
+        GameRunning = false;
+        Game->ClearBoard();
+        Game->ChangeLevel(Game->StartLevel);
+        if (PreviewOn()) Game->DrawPreview(true);
+        ResetPanels();
+        PauseTB->setEnabled(false);
+        SetStartFace(StartImage);
+        return;
+    }
+    Randomize();
+    Game->ClearBoard();
+    Game->ChangeLevel(Game->StartLevel);
+    RememberedLevel = Game->StartLevel;
+    SpawnBrick(false);
+    Game->ShowNewBrick();
+    ResetPanels();
+    Settings->WriteInteger(General, QStringLiteral("Starting level"), Game->StartLevel);
+    GameRunning = true;
+    PauseTB->setChecked(false);
+    PauseTB->setEnabled(true);
+    SetStartFace(StopImage);
+    Timer1->setInterval(Game->Interval);
+    Timer1->start();
+}
+
+void TMainForm::PauseTBClick() {
+    const bool down = PauseTB->isChecked();
+    if (down) Timer1->stop(); else Timer1->start();
+    StartTB->setEnabled(!down);
+}
+
+void TMainForm::SuspendForSecondaryWindow() {
+    if (GameRunning && !PauseTB->isChecked()) Timer1->stop();
+}
+
+void TMainForm::SecondaryWindowClosed() {
+    if (GameRunning && !PauseTB->isChecked()) Timer1->start();
+}
+
+void TMainForm::BestPlayerTBClick() {
+    SuspendForSecondaryWindow();
+#ifdef BRIKKAMO_HAVE_BPLIST
+    new TBPShowThread();
+#else
+    SecondaryWindowClosed();
+#endif
+}
+
+void TMainForm::OptionsTBClick() {
+    SuspendForSecondaryWindow();
+    // The dialog resumes the game itself when it closes, however it closes.
+    OptionsForm->exec();
+}
+
+// The help window and the about box resume the game when they close.
+void TMainForm::HelpTBClick() {
+    SuspendForSecondaryWindow();
+    SecondaryWindowClosed();
+}
+
+void TMainForm::AboutTBClick() {
+    SuspendForSecondaryWindow();
+    SecondaryWindowClosed();
+}
+
+void TMainForm::ExitTBClick() { close(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // FormClose: the window goes only when the exit sound has ended.
+    Timer1->stop();
+    PlaySoundEffect(ExitSound, true);
+    event->accept();
+}
+
+void TMainForm::LevelUpDownClick() { LevelPanel->setText(QString::number(LevelUpDown->Position())); }
+
+void TMainForm::LevelUpDownMouseUp() {
+    const int position = LevelUpDown->Position();
+    if (position == Game->Level) return;
+    PlaySoundEffect(LevelSound, false);
+    Game->ChangeLevel(static_cast<uint8_t>(position));
+    if (!GameRunning) Game->StartLevel = Game->Level;
+    Game->RepaintOccupied();
+    if (PreviewOn()) Game->DrawPreview(true);
+    Timer1->setInterval(Game->Interval);
+}
+
+void TMainForm::SizeUpDownClick() { SizePanel->setText(QString::number(SizeUpDown->Position())); }
+
+void TMainForm::SizeUpDownMouseUp() {
+    const int position = SizeUpDown->Position();
+    if (position == LastAppliedSize) return;
+    Settings->WriteInteger(General, QStringLiteral("Size"), position);
+    const bool running = Timer1->isActive();
+    Timer1->stop();
+    LastAppliedSize = static_cast<uint16_t>(position);
+    ArrangeWindow();
+    WorkArea->ClearPicture();
+    WorkArea->update();
+    const int oldCellSize = Game->CellSize;
+    Game->CellSize = (position - 1) * Game->SizeStep + 12;
+    Game->RebuildBoard();
+    if (running) Timer1->start();
+    CentreOnScreen();
+    // The pointer follows the control to its new place, onto the arrow it used.
+    const QRect arrow = Game->CellSize > oldCellSize ? SizeUpDown->UpperArrow() : SizeUpDown->LowerArrow();
+    Platform().SetCursorPos(SizeUpDown->mapToGlobal(arrow.center()));
+}
+
+// ---- Keys -------------------------------------------------------------------
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    ReportExceptions([&] {
+        FormKeyDown(event);
+        FormKeyPress(event);
+    });
+}
+
+void TMainForm::FormKeyDown(QKeyEvent* event) {
+    const int key = event->key();
+    if (Timer1->isActive()) {
+        switch (key) {
+        case Qt::Key_Left: Game->MoveAndShow(KeyLeft); break;
+        case Qt::Key_Right: Game->MoveAndShow(KeyRight); break;
+        case Qt::Key_Up: Game->RotateAndShow(); break;
+        case Qt::Key_Down:
+            PlaySoundEffect(DropSound, false);
+            Game->DropAndShow();
+            Timer1->setInterval(DropIntervalMs);
+            break;
+        default: break;
+        }
+    }
+
+    const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (keypad && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+        const int delta = key == Qt::Key_Plus ? +1 : -1;
+        if (mods == Qt::ControlModifier) {
+            SizeUpDown->SetPosition(SizeUpDown->Position() + delta);
+            SizeUpDownMouseUp();
+            SizeUpDownClick();
+        } else if (mods == Qt::NoModifier) {
+            LevelUpDown->SetPosition(LevelUpDown->Position() + delta);
+            LevelUpDownMouseUp();
+            LevelUpDownClick();
+        }
+        return;
+    }
+    switch (key) {
+    case Qt::Key_F1: HelpTBClick(); break;
+    case Qt::Key_F2:
+        if (StartTB->isEnabled()) StartTBClick();
+        break;
+    case Qt::Key_F3:
+        if (PauseTB->isEnabled()) {
+            PauseTB->setChecked(!PauseTB->isChecked());
+            PauseTBClick();
+        }
+        break;
+    case Qt::Key_F4: BestPlayerTBClick(); break;
+    case Qt::Key_F5: OptionsTBClick(); break;
+    case Qt::Key_F12: AboutTBClick(); break;
+    default: break;
+    }
+}
+
+void TMainForm::FormKeyPress(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) close();
+}

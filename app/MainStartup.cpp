@@ -1,0 +1,294 @@
+// The main window's start-up work and the program body's window creation.
+#include "app/Main.h"
+
+#include "app/Music.h"
+#include "app/Splash.h"
+#include "app/SvLib01.h"
+#include "app/platform/Globals.h"
+#include "app/platform/IniFile.h"
+#include "app/platform/Platform.h"
+#include "engine/MathBrikkaUnit.h"
+#include "engine/Random.h"
+#include "render/GraphBrikkaUnit.h"
+#include "tools/Options.h"
+
+#if __has_include("champions/BPList.h")
+#include "champions/BPList.h"
+#define BRIKKAMO_HAVE_BPLIST 1
+#endif
+#if __has_include("champions/RsaLib.h")
+#include "champions/RsaLib.h"
+#define BRIKKAMO_HAVE_RSALIB 1
+#endif
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <stdexcept>
+
+namespace {
+
+const QString General = QStringLiteral("General");
+QString ExecutablePathOverride;
+
+#ifndef BRIKKAMO_HAVE_RSALIB
+// Until the cipher unit lands the two addresses are plain placeholders.
+QString SiteAddress() { return QStringLiteral("http://brikkamo.example"); }
+QString ContactAddress() { return QStringLiteral("E-mail: author@bk.test"); }
+#endif
+
+// The name of an entry of the current directory, matched without regard to
+// letter case (the folders "Bricks" and "Music" resolve that way).
+QString EntryNoCase(const QString& name) {
+    QDir here = QDir::current();
+    if (here.exists(name)) return name;
+    for (const QString& entry : here.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+    return name;
+}
+
+// Enters a sub-folder of the current directory; false when there is none.
+bool EnterFolder(const QString& name) { return QDir::setCurrent(EntryNoCase(name)); }
+
+// Goes back to the program folder when a start-up step leaves early.
+struct TBackToProgramFolder {
+    ~TBackToProgramFolder() { QDir::setCurrent(ProgramFolder); }
+};
+
+struct TDefault {
+    const char* Key;
+    enum { Integer, Text } Kind;
+    int Number;
+    const char* String;
+};
+
+// The keys of a first start, in their order.
+const TDefault Defaults[] = {
+    {"Size", TDefault::Integer, 1, nullptr},
+    {"Starting level", TDefault::Integer, 1, nullptr},
+    {"Show next brick", TDefault::Integer, 1, nullptr},
+    {"Game type", TDefault::Text, 0, ""},
+    {"Background color", TDefault::Text, 0, "$00B0FFFF"},
+    {"Bricks scheme", TDefault::Text, 0, "Scheme02.brk"},
+    {"Sound", TDefault::Integer, 1, nullptr},
+    {"Music", TDefault::Integer, 1, nullptr},
+    {"Shuffling music", TDefault::Integer, 0, nullptr},
+    {"Music scheme", TDefault::Text, 0, "Scheme01.txt"},
+    {"Name", TDefault::Text, 0, "Olev Tarkan"},
+    {"City", TDefault::Text, 0, "Moscow"},
+    {"Country", TDefault::Text, 0, "Russia"},
+    {"Email", TDefault::Text, 0, ""},
+    {"EmailYes", TDefault::Integer, 0, nullptr},
+};
+
+// Thrown by a step after which the program cannot go on; its message was shown.
+struct TEndProgram {};
+
+}  // namespace
+
+QString ExecutablePath() {
+    return ExecutablePathOverride.isEmpty() ? QCoreApplication::applicationFilePath() : ExecutablePathOverride;
+}
+
+void SetExecutablePath(const QString& path) { ExecutablePathOverride = path; }
+
+QString SettingsFilePath() {
+    const QFileInfo exe(ExecutablePath());
+    return exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
+}
+
+void TMainForm::WriteDefaultSettings() {
+    for (const TDefault& d : Defaults) {
+        if (d.Kind == TDefault::Integer)
+            Settings->WriteInteger(General, QLatin1String(d.Key), d.Number);
+        else
+            Settings->WriteString(General, QLatin1String(d.Key), QLatin1String(d.String));
+    }
+}
+
+TMainForm::TStartup TMainForm::FormCreate() {
+    bool boardReady = false;
+    try {
+        StartupSteps(boardReady);
+    } catch (const TEndProgram&) {
+        return TStartup::EndProgram;
+    } catch (const std::exception& e) {
+        Platform().ShowMessage(QString::fromUtf8(e.what()));
+        // Without a well there is nothing to play: end rather than show a dead window.
+        if (!boardReady) return TStartup::EndProgram;
+    }
+    return TStartup::Ready;
+}
+
+void TMainForm::StartupSteps(bool& boardReady) {
+    ProgramFolder = QFileInfo(ExecutablePath()).absolutePath() + QLatin1Char('/');
+    if (SplashForm) SplashForm->SetSiteAddress(SiteAddress());
+    SplashProgress(10);
+
+    Game = new TGraphBrikka();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    Game->ComputeSizeRange(screen ? screen->geometry().height() : 768);
+    Game->DevicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
+    SizeUpDown->SetMax(Game->SizeCount);
+
+    const QString iniPath = SettingsFilePath();
+    const bool firstStart = !QFileInfo::exists(iniPath);
+    Settings = new TIniFile(iniPath);
+    if (firstStart) {
+        CreateEmptyFile(iniPath);
+        WriteDefaultSettings();
+    }
+
+    {
+        TBackToProgramFolder back;
+        if (!EnterFolder(QStringLiteral("Bricks"))) {
+            Platform().ShowMessage(QStringLiteral("[Bricks] directory is not found."));
+            throw TEndProgram();
+        }
+        // Sorted by name, so "the first file found" is the same on every start.
+        const QStringList schemes = QDir::current().entryList(
+            {QStringLiteral("*.brk")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+        if (schemes.isEmpty()) {
+            Platform().ShowMessage(QStringLiteral("[Bricks\\*.brk] files is not found."));
+            throw TEndProgram();
+        }
+        QComboBox* box = OptionsForm->BricksSchemeCB;
+        box->addItems(schemes);
+        const QString saved = Settings->ReadString(General, QStringLiteral("Bricks scheme"), QString());
+        int chosen = 0;
+        for (int i = 0; i < schemes.size(); ++i)
+            if (schemes[i].compare(saved, Qt::CaseInsensitive) == 0) { chosen = i; break; }
+        box->setCurrentIndex(chosen);
+        QString author;
+        Game->LoadScheme(box->currentText(), author);
+        OptionsForm->BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
+    }
+    QDir::setCurrent(ProgramFolder);
+
+    int size = Settings->ReadInteger(General, QStringLiteral("Size"), 1);
+    if (size < 1 || size > Game->SizeCount) size = 1;
+    SizeUpDown->SetPosition(size);
+    SizePanel->setText(QString::number(size));
+    Game->CellSize = (size - 1) * Game->SizeStep + 12;
+    ArrangeWindow();
+
+    int level = Settings->ReadInteger(General, QStringLiteral("Starting level"), 1);
+    if (level < 1 || level > 10) level = 1;
+    Game->StartLevel = static_cast<uint8_t>(level);
+    Game->ChangeLevel(static_cast<uint8_t>(level));
+    LevelUpDown->SetPosition(level);
+    LevelPanel->setText(QString::number(level));
+
+    OptionsForm->ShowNextBrickCB->setChecked(Settings->ReadBool(General, QStringLiteral("Show next brick"), true));
+
+    const QString typeText = Settings->ReadString(General, QStringLiteral("Game type"), QString());
+    const int gameType = typeText == QLatin1String("Pentikka") ? gtPentikka
+                         : typeText == QLatin1String("Heapikka") ? gtHeapikka
+                                                                 : gtBrikka;
+
+    uint32_t color = DefaultBackColor;
+    if (!TextToColor(Settings->ReadString(General, QStringLiteral("Background color"),
+                                          ColorToText(DefaultBackColor)),
+                     color))
+        color = DefaultBackColor;
+    Game->BackColor = color;
+    OptionsForm->ShowColor(color);
+    SplashProgress(20);
+
+    Game->BoardView = WorkArea;
+    Game->RebuildBoard();
+    Randomize();
+    Game->PreviewView = PreviewImage;
+    boardReady = true;
+
+    // The group starts with no item chosen, so this always counts as a change
+    // and runs the group's click handler, whose errors belong to start-up.
+    {
+        const QSignalBlocker quiet(OptionsForm->GameTypeRG);
+        OptionsForm->GameTypeRG->SetItemIndex(gameType);
+    }
+    OptionsForm->GameTypeRGClick();
+    SplashProgress(30);
+
+    OptionsForm->SchemeCB->setCurrentIndex(0);
+    SetUpSoundAndMusic();
+    SplashProgress(100);
+}
+
+void TMainForm::SetUpSoundAndMusic() {
+    if (!OpenSoundDevice()) return;  // no wave output: silent, no message
+
+    QStringList missing;
+    SetUpMusic(missing, SplashProgress);
+    QDir::setCurrent(ProgramFolder);
+    SplashProgress(70);
+
+    const QString soundFile = EntryNoCase(QStringLiteral("Brikkamo.snd"));
+    if (QFileInfo::exists(soundFile) && LoadSoundFile(soundFile)) {
+        OptionsForm->SoundCB->setEnabled(true);
+        OptionsForm->SoundCB->setChecked(Settings->ReadBool(General, QStringLiteral("Sound"), true));
+    } else {
+        missing << QStringLiteral("Brikkamo.snd");
+    }
+    SplashProgress(80);
+    SplashProgress(90);
+
+    if (!missing.isEmpty()) {
+        QString text = QStringLiteral("There are no these files in the application:\n\r");
+        for (const QString& item : missing) text += item + QStringLiteral("\n\r");
+        text += QStringLiteral("\r");
+        text += QStringLiteral("Do not deprive yourself of pleasure!\n\r");
+        text += QStringLiteral("Please get the full distribution of game\n\r");
+        text += QStringLiteral("from the developer:\n\r");
+        text += ContactAddress();
+        Platform().ShowMessage(text);
+    }
+}
+
+// ---- The program body's windows -----------------------------------------------
+
+bool CreateProgramWindows() {
+    OptionsForm = new TOptionsForm();
+#ifdef BRIKKAMO_HAVE_BPLIST
+    BestPlayerForm = new TBestPlayerForm();
+#endif
+    SplashForm = new TSplashForm();
+    SplashForm->show();
+    SplashForm->repaint();
+
+    MainForm = new TMainForm();
+    if (MainForm->FormCreate() == TMainForm::TStartup::EndProgram) {
+        DestroyProgramWindows();
+        return false;
+    }
+
+    // The remaining windows, in this order: the bricks file builder, the about
+    // box, the help window and the send-result window.
+    // (Each is created here once its unit exists.)
+
+    delete SplashForm;
+    SplashForm = nullptr;
+    MainForm->CentreOnScreen();
+    return true;
+}
+
+void DestroyProgramWindows() {
+    // The later windows first; the main window frees the game and the settings.
+    delete SplashForm;
+    SplashForm = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+#ifdef BRIKKAMO_HAVE_BPLIST
+    delete BestPlayerForm;
+    BestPlayerForm = nullptr;
+#endif
+    delete OptionsForm;
+    OptionsForm = nullptr;
+    GameRunning = false;
+}

@@ -1,0 +1,382 @@
+#include "tools/Options.h"
+
+#include "app/Main.h"
+#include "app/Music.h"
+#include "app/platform/Globals.h"
+#include "app/platform/IniFile.h"
+#include "app/platform/Platform.h"
+#include "engine/MathBrikkaUnit.h"
+#include "render/GraphBrikkaUnit.h"
+
+#if __has_include("champions/BPList.h")
+#include "champions/BPList.h"
+#define BRIKKAMO_HAVE_BPLIST 1
+#endif
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+
+#include <array>
+
+namespace {
+
+const QString General = QStringLiteral("General");
+
+struct TNamedColor {
+    const char* Name;
+    uint32_t Value;
+};
+
+const std::array<TNamedColor, 16> NamedColors{{
+    {"clBlack", 0x00000000},  {"clMaroon", 0x00000080}, {"clGreen", 0x00008000},
+    {"clOlive", 0x00008080},  {"clNavy", 0x00800000},   {"clPurple", 0x00800080},
+    {"clTeal", 0x00808000},   {"clGray", 0x00808080},   {"clSilver", 0x00C0C0C0},
+    {"clRed", 0x000000FF},    {"clLime", 0x0000FF00},   {"clYellow", 0x0000FFFF},
+    {"clBlue", 0x00FF0000},   {"clFuchsia", 0x00FF00FF}, {"clAqua", 0x00FFFF00},
+    {"clWhite", 0x00FFFFFF},
+}};
+
+QColor ToQColor(uint32_t color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TGraphBrikka* Game() { return MainForm ? MainForm->Game : nullptr; }
+TIniFile* Settings() { return MainForm ? MainForm->Settings : nullptr; }
+
+// A sunken panel as the dialog's panels look.
+QLabel* SunkenPanel(QWidget* parent, const QRect& geometry) {
+    auto* panel = new QLabel(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QSlider* ColorTrackBar(QWidget* parent, const char* name, int top) {
+    auto* bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setRange(0, 255);
+    bar->setSingleStep(1);
+    bar->setPageStep(16);
+    bar->setTickPosition(QSlider::NoTicks);
+    bar->setValue(0);
+    bar->setGeometry(2, top, 189, 17);
+    return bar;
+}
+
+}  // namespace
+
+QString ColorToText(uint32_t color) {
+    for (const TNamedColor& named : NamedColors)
+        if (named.Value == color) return QLatin1String(named.Name);
+    return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+bool TextToColor(const QString& text, uint32_t& color) {
+    for (const TNamedColor& named : NamedColors) {
+        if (text.compare(QLatin1String(named.Name), Qt::CaseInsensitive) == 0) {
+            color = named.Value;
+            return true;
+        }
+    }
+    if (text.size() != 9 || text[0] != QLatin1Char('$')) return false;
+    for (int i = 1; i < 9; ++i) {
+        const char c = text[i].toLatin1();
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    bool ok = false;
+    const uint32_t value = text.mid(1).toUInt(&ok, 16);
+    // The top byte of a colour value is always zero; anything else is no colour.
+    if (!ok || (value & 0xFF000000u) != 0) return false;
+    color = value;
+    return true;
+}
+
+// ---- TRadioGroup -------------------------------------------------------------
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent) {
+    Group = new QButtonGroup(this);
+    Group->setExclusive(true);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        button->setObjectName(items[i] + QStringLiteral("RB"));
+        Group->addButton(button, i);
+        Buttons.append(button);
+    }
+    // Three columns, as the dialog's group has them.
+    const int columns = 3, left = 8, top = 17, width = 61, height = 17;
+    for (int i = 0; i < Buttons.size(); ++i)
+        Buttons[i]->setGeometry(left + (i % columns) * width, top + (i / columns) * height, width, height);
+    connect(Group, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == Index) return;
+        Index = id;
+        emit Click();
+    });
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    if (index < -1 || index >= Buttons.size() || index == Index) return;
+    Index = index;
+    if (index >= 0) {
+        Buttons[index]->setChecked(true);
+    } else if (QAbstractButton* checked = Group->checkedButton()) {
+        Group->setExclusive(false);
+        checked->setChecked(false);
+        Group->setExclusive(true);
+    }
+    emit Click();
+}
+
+QString TRadioGroup::ItemText(int index) const {
+    return index >= 0 && index < Buttons.size() ? Buttons[index]->text() : QString();
+}
+
+QRadioButton* TRadioGroup::Item(int index) const {
+    return index >= 0 && index < Buttons.size() ? Buttons[index] : nullptr;
+}
+
+// ---- TOptionsForm ------------------------------------------------------------
+
+TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("OptionsForm"));
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(410, 186);
+    setModal(true);
+
+    OptionsBevel = new QFrame(this);
+    OptionsBevel->setObjectName(QStringLiteral("OptionsBevel"));
+    OptionsBevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    OptionsBevel->setGeometry(0, 0, 410, 186);
+
+    ShowNextBrickCB = new QCheckBox(QStringLiteral("Show next brick"), this);
+    ShowNextBrickCB->setObjectName(QStringLiteral("ShowNextBrickCB"));
+    ShowNextBrickCB->setGeometry(8, 8, 120, 17);
+
+    GameTypeRG = new TRadioGroup(QStringLiteral(" Game type "),
+                                 {QStringLiteral("Brikka"), QStringLiteral("Pentikka"),
+                                  QStringLiteral("Heapikka")},
+                                 this);
+    GameTypeRG->setObjectName(QStringLiteral("GameTypeRG"));
+    GameTypeRG->setGeometry(8, 32, 193, 41);
+
+    MusicOptionsGB = new QGroupBox(QStringLiteral(" Music options "), this);
+    MusicOptionsGB->setObjectName(QStringLiteral("MusicOptionsGB"));
+    MusicOptionsGB->setGeometry(208, 8, 193, 65);
+
+    SchemeCB = new QComboBox(MusicOptionsGB);
+    SchemeCB->setObjectName(QStringLiteral("SchemeCB"));
+    SchemeCB->setEditable(false);
+    SchemeCB->addItem(QStringLiteral("<No music scheme>"));
+    SchemeCB->setGeometry(8, 16, 177, 21);
+    SchemeCB->setEnabled(false);
+
+    ShufflingCB = new QCheckBox(QStringLiteral("Shuffling"), MusicOptionsGB);
+    ShufflingCB->setObjectName(QStringLiteral("ShufflingCB"));
+    ShufflingCB->setGeometry(110, 40, 80, 17);
+    ShufflingCB->setEnabled(false);
+
+    // Sound and Music sit in the music group's lower left, as children of the
+    // dialog at the dialog's coordinates.
+    SoundCB = new QCheckBox(QStringLiteral("Sound"), this);
+    SoundCB->setObjectName(QStringLiteral("SoundCB"));
+    SoundCB->setGeometry(216, 48, 56, 17);
+    SoundCB->setEnabled(false);
+
+    MusicCB = new QCheckBox(QStringLiteral("Music"), this);
+    MusicCB->setObjectName(QStringLiteral("MusicCB"));
+    MusicCB->setGeometry(272, 48, 52, 17);
+    MusicCB->setEnabled(false);
+
+    BricksSchemeGB = new QGroupBox(QStringLiteral(" Bricks scheme "), this);
+    BricksSchemeGB->setObjectName(QStringLiteral("BricksSchemeGB"));
+    BricksSchemeGB->setGeometry(8, 80, 193, 97);
+
+    BricksSchemeAuthor = new QLabel(QStringLiteral("Author:"), BricksSchemeGB);
+    BricksSchemeAuthor->setObjectName(QStringLiteral("BricksSchemeAuthor"));
+    BricksSchemeAuthor->setGeometry(8, 22, 177, 15);
+    QPalette blue = BricksSchemeAuthor->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    BricksSchemeAuthor->setPalette(blue);
+
+    BricksSchemeCB = new QComboBox(BricksSchemeGB);
+    BricksSchemeCB->setObjectName(QStringLiteral("BricksSchemeCB"));
+    BricksSchemeCB->setEditable(false);
+    BricksSchemeCB->setGeometry(8, 40, 177, 21);
+
+    CreateNewSchemeSB = new QPushButton(QStringLiteral("Create new scheme"), BricksSchemeGB);
+    CreateNewSchemeSB->setObjectName(QStringLiteral("CreateNewSchemeSB"));
+    CreateNewSchemeSB->setFlat(true);
+    CreateNewSchemeSB->setGeometry(8, 66, 177, 20);
+
+    BackGroundColorGB = new QGroupBox(QStringLiteral(" Background color "), this);
+    BackGroundColorGB->setObjectName(QStringLiteral("BackGroundColorGB"));
+    BackGroundColorGB->setGeometry(208, 80, 193, 97);
+
+    ColorNumberPanel = SunkenPanel(BackGroundColorGB, QRect(8, 16, 81, 20));
+    ColorNumberPanel->setObjectName(QStringLiteral("ColorNumberPanel"));
+    ColorNumberPanel->setAlignment(Qt::AlignCenter);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPixelSize(13);
+    ColorNumberPanel->setFont(fixed);
+
+    ColorPanel = SunkenPanel(BackGroundColorGB, QRect(96, 16, 41, 20));
+    ColorPanel->setObjectName(QStringLiteral("ColorPanel"));
+    ColorPanel->setAutoFillBackground(true);
+
+    DefaultSB = new QPushButton(QStringLiteral("Default"), BackGroundColorGB);
+    DefaultSB->setObjectName(QStringLiteral("DefaultSB"));
+    DefaultSB->setFlat(true);
+    DefaultSB->setGeometry(144, 16, 45, 20);
+
+    RedTB = ColorTrackBar(BackGroundColorGB, "RedTB", 40);
+    GreenTB = ColorTrackBar(BackGroundColorGB, "GreenTB", 57);
+    BlueTB = ColorTrackBar(BackGroundColorGB, "BlueTB", 74);
+
+    // FormCreate: the scheme box is still empty here, so nothing counts as loaded.
+    LoadedSchemeName = BricksSchemeCB->currentText();
+
+    auto guarded = [this](void (TOptionsForm::*handler)()) {
+        return [this, handler] { ReportExceptions([this, handler] { (this->*handler)(); }); };
+    };
+    // The check boxes act on the user's click only, never when the program sets them.
+    connect(ShowNextBrickCB, &QCheckBox::clicked, this, guarded(&TOptionsForm::ShowNextBrickCBMouseUp));
+    connect(SoundCB, &QCheckBox::clicked, this, guarded(&TOptionsForm::SoundCBMouseUp));
+    connect(MusicCB, &QCheckBox::clicked, this, guarded(&TOptionsForm::MusicCBMouseUp));
+    connect(ShufflingCB, &QCheckBox::clicked, this, guarded(&TOptionsForm::ShufflingCBMouseUp));
+    connect(GameTypeRG, &TRadioGroup::Click, this, guarded(&TOptionsForm::GameTypeRGClick));
+    for (QSlider* bar : {RedTB, GreenTB, BlueTB})
+        connect(bar, &QSlider::valueChanged, this, guarded(&TOptionsForm::TrackBarChange));
+    connect(DefaultSB, &QPushButton::clicked, this, guarded(&TOptionsForm::DefaultSBClick));
+    connect(BricksSchemeCB, &QComboBox::activated, this, guarded(&TOptionsForm::BricksSchemeCBChange));
+    connect(SchemeCB, &QComboBox::activated, this,
+            [](int index) { ReportExceptions([index] { MusicSchemeChanged(index); }); });
+}
+
+void TOptionsForm::GameTypeRGClick() {
+    const int t = GameTypeRG->ItemIndex();
+    if (t < 0) return;
+    TGraphBrikka* game = Game();
+    const uint8_t next = SelectGameType(t);
+    if (game) {
+        game->NextShape = next;
+        game->DrawPreview(ShowNextBrickCB->isChecked());
+    }
+    if (TIniFile* settings = Settings())
+        settings->WriteString(General, QStringLiteral("Game type"), GameTypeRG->ItemText(t));
+#ifdef BRIKKAMO_HAVE_BPLIST
+    if (BestPlayerForm) BestPlayerForm->GameType = static_cast<uint8_t>(t);
+#endif
+}
+
+void TOptionsForm::BricksSchemeCBChange() {
+    const QString chosen = BricksSchemeCB->currentText();
+    if (chosen == LoadedSchemeName) return;
+    LoadedSchemeName = chosen;
+    TGraphBrikka* game = Game();
+    if (!game) return;
+    QString author;
+    game->LoadScheme(ProgramFolder + QStringLiteral("Bricks/") + chosen, author);
+    game->ChangeLevel(game->Level);
+    game->RepaintOccupied();
+    game->DrawPreview(ShowNextBrickCB->isChecked());
+    BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
+    if (TIniFile* settings = Settings())
+        settings->WriteString(General, QStringLiteral("Bricks scheme"), chosen);
+}
+
+void TOptionsForm::StartMusicFromTop() {
+    MusicCB->setChecked(true);
+    if (TIniFile* settings = Settings()) settings->WriteBool(General, QStringLiteral("Music"), true);
+    ::StartMusicFromTop();
+}
+
+void TOptionsForm::TrackBarChange() {
+    const uint32_t color = uint32_t(RedTB->value()) + 256u * uint32_t(GreenTB->value()) +
+                           65536u * uint32_t(BlueTB->value());
+    if (TGraphBrikka* game = Game()) game->BackColor = color;
+    ShowColorPanels(color);
+}
+
+void TOptionsForm::DefaultSBClick() {
+    if (TGraphBrikka* game = Game()) game->BackColor = DefaultBackColor;
+    ShowColor(DefaultBackColor);
+}
+
+void TOptionsForm::ShowNextBrickCBMouseUp() {
+    if (TGraphBrikka* game = Game()) game->DrawPreview(ShowNextBrickCB->isChecked());
+    if (TIniFile* settings = Settings())
+        settings->WriteBool(General, QStringLiteral("Show next brick"), ShowNextBrickCB->isChecked());
+}
+
+void TOptionsForm::SoundCBMouseUp() {
+    if (TIniFile* settings = Settings())
+        settings->WriteBool(General, QStringLiteral("Sound"), SoundCB->isChecked());
+}
+
+void TOptionsForm::MusicCBMouseUp() {
+    MusicSwitched(MusicCB->isChecked());
+    if (TIniFile* settings = Settings())
+        settings->WriteBool(General, QStringLiteral("Music"), MusicCB->isChecked());
+}
+
+void TOptionsForm::ShufflingCBMouseUp() {
+    if (TIniFile* settings = Settings())
+        settings->WriteBool(General, QStringLiteral("Shuffling music"), ShufflingCB->isChecked());
+    ShufflingSwitched();
+}
+
+void TOptionsForm::ShowColorPanels(uint32_t color) {
+    ColorNumberPanel->setText(ColorToText(color));
+    QPalette palette = ColorPanel->palette();
+    palette.setColor(QPalette::Window, ToQColor(color));
+    ColorPanel->setPalette(palette);
+}
+
+void TOptionsForm::ShowColor(uint32_t color) {
+    ShowColorPanels(color);
+    RedTB->setValue(color & 0xFF);
+    GreenTB->setValue((color >> 8) & 0xFF);
+    BlueTB->setValue((color >> 16) & 0xFF);
+}
+
+void TOptionsForm::showEvent(QShowEvent* event) {
+    // A paused game counts as running: type and preview change only between games.
+    ShowNextBrickCB->setEnabled(!GameRunning);
+    GameTypeRG->setEnabled(!GameRunning);
+    if (TGraphBrikka* game = Game()) ColorAtOpen = game->BackColor;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+void TOptionsForm::done(int result) {
+    ReportExceptions([this] {
+        TGraphBrikka* game = Game();
+        if (game && game->BackColor != ColorAtOpen) {
+            ColorAtOpen = game->BackColor;
+            game->RebuildBoard();
+            game->DrawPreview(ShowNextBrickCB->isChecked());
+            if (TIniFile* settings = Settings())
+                settings->WriteString(General, QStringLiteral("Background color"),
+                                      ColorToText(game->BackColor));
+        }
+    });
+    // Even when the colour could not be saved, a suspended game resumes: a game
+    // left without its timer would otherwise hang with Pause up.
+    if (MainForm) MainForm->SecondaryWindowClosed();
+    QDialog::done(result);
+}
