@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -131,6 +132,11 @@ TEST(MailFormat, AttachmentNamesAreTheLastPathPartAndCannotBreakTheHeader) {
                                "Content-Disposition: attachment; filename=\"a'b  X: y.brk\"\r\n"
                                "\r\n"
                                "YWJj\r\n"));
+}
+
+TEST(SockErrors, TextDescribesTheErrorOrGivesItsNumber) {
+    EXPECT_EQ(SockErrorText(ECONNREFUSED), "Connection refused");
+    EXPECT_EQ(SockErrorText(99999), "Unknown Error No. 99999");
 }
 
 TEST(SmtpOverrides, EnvironmentNamesHostAndPort) {

@@ -145,7 +145,8 @@ void TScriptedPeer::Serve(int client) {
             if (inData) {
                 if (line != ".\r\n") {
                     std::lock_guard lock(FMutex);
-                    FData += line;
+                    if (FScript.KeepData)
+                        FData += line;
                     continue;
                 }
                 inData = false;

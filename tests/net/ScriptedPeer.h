@@ -26,6 +26,7 @@ struct TPeerScript {
     // Answers by the start of the command line ("RCPT TO:<nobody" beats "RCPT");
     // "." is the end of the data.
     std::map<std::string, TPeerReply> Replies;
+    bool KeepData = true;  // off for long runs that only count
 };
 
 class TScriptedPeer {

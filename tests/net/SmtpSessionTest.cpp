@@ -226,6 +226,23 @@ TEST(SmtpWire, PlainMailIsSentExactlyAndTheRecipientsCleared) {
     EXPECT_EQ(w.Client.MailMessage.Body.size(), 5);
 }
 
+// A handler that supplies the missing sender gets a header that shows it.
+TEST(SmtpWire, MendedIncompleteHeaderIsSentAsMended) {
+    TScriptedPeer peer{TPeerScript{}};
+    TWiredClient w(peer.Port());
+    w.Client.MailMessage.FromAddress.clear();
+    std::vector<int> kinds;
+    w.Client.OnHeaderIncomplete = [&](bool& handled, int kind) {
+        kinds.push_back(kind);
+        w.Client.MailMessage.FromAddress = "late@home.test";
+        handled = true;
+    };
+    ASSERT_EQ(w.Run(), "");
+    EXPECT_EQ(kinds, std::vector<int>{1});
+    EXPECT_EQ(peer.Commands()[2], "MAIL FROM:<late@home.test>");
+    EXPECT_TRUE(peer.Data().startsWith("From: Player<late@home.test>\r\n"));
+}
+
 // Line breaks inside values must not make commands or header lines of their own,
 // and a body line holding "\r\n.\r\n" must not end the data early.
 TEST(SmtpWire, LineBreaksInValuesInjectNothing) {
