@@ -8,12 +8,11 @@
 #include "engine/MathBrikkaUnit.h"
 #include "engine/Random.h"
 #include "render/GraphBrikkaUnit.h"
+#include "tools/BrikkamoHelp.h"
+#include "tools/MyAbout.h"
 #include "tools/Options.h"
 
-#if __has_include("champions/BPList.h")
 #include "champions/BPList.h"
-#define BRIKKAMO_HAVE_BPLIST 1
-#endif
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -376,13 +375,9 @@ void TMainForm::Timer1Timer() {
     PauseTB->setEnabled(false);
     SetStartFace(StartImage);
     // A table that cannot be saved is reported; the well is cleared all the same.
-#ifdef BRIKKAMO_HAVE_BPLIST
     const uint32_t score = Game->Score;
     const uint16_t lines = Game->Lines;
     ReportExceptions([&] { BestPlayerForm->RecordGameResult(score, lines); });
-#else
-    Platform().ShowMessage(QStringLiteral("Finish!\n\rScore: %1\n\rLines: %2").arg(Game->Score).arg(Game->Lines));
-#endif
     Game->ClearBoard();
     ResetPanels();
     if (PreviewOn()) {
@@ -435,11 +430,7 @@ void TMainForm::SecondaryWindowClosed() {
 
 void TMainForm::BestPlayerTBClick() {
     SuspendForSecondaryWindow();
-#ifdef BRIKKAMO_HAVE_BPLIST
-    new TBPShowThread();
-#else
-    SecondaryWindowClosed();
-#endif
+    new TBPShowThread(BestPlayerForm);
 }
 
 void TMainForm::OptionsTBClick() {
@@ -451,12 +442,12 @@ void TMainForm::OptionsTBClick() {
 // The help window and the about box resume the game when they close.
 void TMainForm::HelpTBClick() {
     SuspendForSecondaryWindow();
-    SecondaryWindowClosed();
+    HelpForm->exec();
 }
 
 void TMainForm::AboutTBClick() {
     SuspendForSecondaryWindow();
-    SecondaryWindowClosed();
+    AboutBox->exec();
 }
 
 void TMainForm::ExitTBClick() { close(); }

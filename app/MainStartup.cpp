@@ -12,14 +12,11 @@
 #include "render/GraphBrikkaUnit.h"
 #include "tools/Options.h"
 
-#if __has_include("champions/BPList.h")
 #include "champions/BPList.h"
-#define BRIKKAMO_HAVE_BPLIST 1
-#endif
-#if __has_include("champions/RsaLib.h")
 #include "champions/RsaLib.h"
-#define BRIKKAMO_HAVE_RSALIB 1
-#endif
+#include "champions/SendResult.h"
+#include "tools/BrikkamoHelp.h"
+#include "tools/MyAbout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,12 +33,6 @@ namespace {
 
 const QString General = QStringLiteral("General");
 QString ExecutablePathOverride;
-
-#ifndef BRIKKAMO_HAVE_RSALIB
-// Until the cipher unit lands the two addresses are plain placeholders.
-QString SiteAddress() { return QStringLiteral("http://brikkamo.example"); }
-QString ContactAddress() { return QStringLiteral("E-mail: author@bk.test"); }
-#endif
 
 // The name of an entry of the current directory, matched without regard to
 // letter case (the folders "Bricks" and "Music" resolve that way).
@@ -255,9 +246,7 @@ void TMainForm::SetUpSoundAndMusic() {
 
 bool CreateProgramWindows() {
     OptionsForm = new TOptionsForm();
-#ifdef BRIKKAMO_HAVE_BPLIST
     BestPlayerForm = new TBestPlayerForm();
-#endif
     SplashForm = new TSplashForm();
     SplashForm->show();
     SplashForm->repaint();
@@ -268,9 +257,12 @@ bool CreateProgramWindows() {
         return false;
     }
 
-    // The remaining windows, in this order: the bricks file builder, the about
-    // box, the help window and the send-result window.
-    // (Each is created here once its unit exists.)
+    // The remaining windows, in this order: the bricks file builder (created
+    // here once its unit exists), the about box, the help window and the
+    // send-result window.
+    AboutBox = new TAboutBox();
+    HelpForm = new THelpForm();
+    SendResultForm = new TSendResultForm(MainForm->Settings);
 
     delete SplashForm;
     SplashForm = nullptr;
@@ -282,12 +274,16 @@ void DestroyProgramWindows() {
     // The later windows first; the main window frees the game and the settings.
     delete SplashForm;
     SplashForm = nullptr;
+    delete SendResultForm;
+    SendResultForm = nullptr;
+    delete HelpForm;
+    HelpForm = nullptr;
+    delete AboutBox;
+    AboutBox = nullptr;
     delete MainForm;
     MainForm = nullptr;
-#ifdef BRIKKAMO_HAVE_BPLIST
     delete BestPlayerForm;
     BestPlayerForm = nullptr;
-#endif
     delete OptionsForm;
     OptionsForm = nullptr;
     GameRunning = false;

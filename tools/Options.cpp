@@ -8,10 +8,7 @@
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"
 
-#if __has_include("champions/BPList.h")
 #include "champions/BPList.h"
-#define BRIKKAMO_HAVE_BPLIST 1
-#endif
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -277,9 +274,7 @@ void TOptionsForm::GameTypeRGClick() {
     }
     if (TIniFile* settings = Settings())
         settings->WriteString(General, QStringLiteral("Game type"), GameTypeRG->ItemText(t));
-#ifdef BRIKKAMO_HAVE_BPLIST
     if (BestPlayerForm) BestPlayerForm->GameType = static_cast<uint8_t>(t);
-#endif
 }
 
 void TOptionsForm::BricksSchemeCBChange() {
