@@ -1,0 +1,397 @@
+#include "tools/BrikkamoHelp.h"
+
+#include "app/Icons.h"
+#include "app/Music.h"
+#include "app/platform/Platform.h"
+#include "champions/RsaLib.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+constexpr int ClientWidth = 368;
+constexpr int ClientHeight = 314;
+constexpr int PanelWidth = 360;
+constexpr int PanelHeight = 283;
+constexpr int WidePageWidth = 356;   // the pages drawn straight into their picture
+constexpr int SliceWidth = 333;      // the scrolled pages
+constexpr int SliceHeight = 279;
+constexpr int ControlsPageHeight = 960;
+constexpr int SoundPageHeight = 518;
+constexpr int ScrollStep = 10;
+constexpr int IconSize = 18;
+// The icons' background, left out when they are put on a page.
+const QColor Teal(0, 128, 128);
+
+struct TLineText {
+    int y;
+    const char* Text;
+};
+
+QList<THelpLine> Lines(int x, std::initializer_list<TLineText> texts) {
+    QList<THelpLine> lines;
+    for (const TLineText& t : texts) lines.append({t.y, x, QString::fromLatin1(t.Text)});
+    return lines;
+}
+
+QLabel* NewPicture(QWidget* parent, int left, int width) {
+    auto* picture = new QLabel(parent);
+    picture->setGeometry(left, 2, width, SliceHeight);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return picture;
+}
+
+QScrollBar* NewScrollBar(QWidget* parent, int maximum) {
+    auto* bar = new QScrollBar(Qt::Vertical, parent);
+    bar->setGeometry(342, 2, 16, SliceHeight);
+    bar->setRange(0, maximum);
+    bar->setSingleStep(ScrollStep);
+    bar->setPageStep(ScrollStep);
+    bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+}
+
+}  // namespace
+
+QList<THelpLine> DescriptionLines() {
+    return Lines(4, {
+        {4, "Brikkamo is the one million and first attempt to invent a bicycle."},
+        {17, "As any newly made bike, the game has its own peculiarities:"},
+        {43, "1. Supporting user bricks schemes -"},
+        {56, "    - the great chance to show your creative potential."},
+        {82, "2. Three types of game,"},
+        {95, "    where [Brikka] and [Pentikka] is grey-haired classic,"},
+        {108, "    and [Heapikka] is derivative of first two types."},
+        {134, "3. One more sight to score system."},
+        {160, "4. Dynamic scaling and transition between levels during the game."},
+        {186, "5. Funny music and sound effects."},
+        {238, "__________________________________________________________"},
+        {251, "Russian help is here: ...Brikkamo\\Info\\Help_rus.txt"},
+    });
+}
+
+QList<THelpLine> OffersLines() {
+    return Lines(4, {
+        {4, "Brikkamo grows with the help of its players."},
+        {17, "Here is what you can offer to the maker:"},
+        {43, "1. Your own bricks schemes."},
+        {56, "    Draw ten pictures, pack them with [Create new scheme]"},
+        {69, "    in the [Options] window and send the scheme from there."},
+        {95, "2. Your own music."},
+        {108, "    MIDI-files and music schemes that suit the game."},
+        {134, "3. Your ideas."},
+        {147, "    New game types, new bricks, new modes: write what you miss."},
+        {173, "4. Your results."},
+        {186, "    Send your best results to the internet championship"},
+        {199, "    with the [Send result] button of the [Champions] window."},
+        {225, "Letters go to the address in the [About] window;"},
+        {238, "schemes, music and championship tables are here:"},
+    });
+}
+
+QList<THelpLine> HistoryLines() {
+    return Lines(4, {
+        {4, "Version 1.04"},
+        {17, "- Added blocking the run of few applications copies."},
+        {30, "- Added field [E-mail] and option [Yes] in [Send result] form."},
+        {43, "- The score maximum is increased."},
+        {56, "- Modified functions: [Send result] and [Send scheme]."},
+        {82, "Version 1.03"},
+        {95, "- Added function: [Send result to KORVENA site]."},
+        {121, "Version 1.02"},
+        {134, "- Fixed bug in [Send new scheme to developer] function."},
+        {147, "- Added keyboard equivalents for menu buttons."},
+        {160, "  See help section: [Controls]."},
+        {173, "- Activated www-links in [Offers] section of help."},
+        {199, "Version 1.01"},
+        {212, "- Added function: [Send new scheme to developer]."},
+        {225, "- Added mode: pause on opening [Champions], [Options], [Help]"},
+        {238, "  and [About] windows."},
+        {251, "- Added mode: [Start] is disabled when [Pause] is down."},
+        {264, "- Added stop-function for [Start] button."},
+    });
+}
+
+QList<THelpLine> ControlsLines() {
+    QList<THelpLine> lines = {
+        {4, 24, "[F2] Start: begins new game, finishes a current session,", StartImage},
+        {17, 24, "and saves starting level in the INI-file."},
+        {43, 24, "[F3] Pause: is blocked before start and after finish of the game.", PauseImage},
+        {69, 24, "[F4] Champions: the best players table. Each game type has", ChampionsImage},
+        {82, 24, "individual table. If result has got in ten of best, then"},
+        {95, 24, "blue marker will designate the result's position in the table."},
+        {121, 24, "[F5] Options: see below.", OptionsImage},
+        {147, 24, "[F1] Help contents.", HelpImage},
+        {173, 24, "[F12] Brief description about program.", AboutImage},
+        {199, 24, "[Esc] Exit the game.", ExitImage},
+    };
+    lines += Lines(0, {
+        {225, "SIZE: [Ctrl] & [ +/- ]"},
+        {238, "The game area size."},
+        {251, "The significance's range depends on the screen resolution."},
+        {277, "LEVEL: [ + ] / [ - ]"},
+        {290, "Before the start it is possible to establish a starting level, and each"},
+        {303, "game action will begin on this level. After start the level may be chan-"},
+        {316, "ged. However after set certain quantity of lines, the game is blocking"},
+        {329, "the appropriate level (if Lines=10 the first level is blocked etc)."},
+        {355, "SCORE"},
+        {368, "1. The number of current level is valuation of assembled line."},
+        {381, "    For example: for assembled line at the first level you get 1 point."},
+        {394, "2. You get progressive score increase if simultaneously assembled"},
+        {407, "    more than one line, for example:"},
+        {420, "    - three simultaneously assembled lines at the second level give:"},
+        {433, "      (2 + 2 + 2) * 3 = 18 points"},
+        {446, "    - two simultaneously assembled lines at the fifth level give:"},
+        {459, "      (5 + 5) * 2 = 20 points"},
+        {472, "3. Points are adding for \"throw\" of a brick downwards."},
+        {485, "    The quantity of points depends from game level and height of fall."},
+        {498, "    The valuation of \"throw\" is proportional to game's level and height"},
+        {511, "    of brick's fall, for example: throw of a brick at the tenth level"},
+        {524, "    from top line to bottom of game's area gives 10 points."},
+        {537, "4. For \"blind\" game ([Show next brick] is disabled)"},
+        {550, "    the final score has 10% increment."},
+        {576, "LINES"},
+        {589, "If assembled ten lines then transition to a following level is executing."},
+        {615, "OPTIONS"},
+        {628, "[Show next brick] - On/off preview of following brick."},
+        {641, "If this option is disabled then final score has 10% increment."},
+        {667, "[Game type] - it's possible to choose one of three types of game:"},
+        {680, "  [Brikka] - classical brikka, is used 7 bricks four-blocks."},
+        {693, "  [Pentikka] - is used 18 bricks five-blocks."},
+        {706, "  [Heapikka] - is used 29 bricks (one, two, three, four and five-blocks)."},
+        {732, "[Bricks scheme] - choosing of bricks scheme."},
+        {745, "All schemes are keep as *.BRK files in <Bricks> folder. The game con-"},
+        {758, "tains 2 BRK-files: Scheme01.brk, Scheme02.brk. For creating of new"},
+        {771, "scheme it is necessary to draw and save 10 pictures in JPEG format."},
+        {784, "Each picture will be used for construction of bricks of appropriate level."},
+        {797, "[Create new scheme] is loading bricks file builder for pictures packing"},
+        {810, "in BRK-file. If you created interesting scheme,"},
+    });
+    lines.append({823, 0, QStringLiteral("please send it to developer [") + ContactAddress() + "]"});
+    lines += Lines(0, {
+        {836, "All received schemes will add to BRK-archives on KORVENA site."},
+        {862, "[Music options]"},
+        {875, "  [Music scheme] - choosing of music scheme."},
+        {888, "  [Sound] - on/off music effects."},
+        {901, "  [Music] - on/off music."},
+        {914, "  [Shuffling] - shuffling of MIDI-file list."},
+        {940, "[Background color] - game work area color."},
+    });
+    return lines;
+}
+
+QStringList ShippedMusicNames() {
+    return {QStringLiteral("Cloud Hopper.mid"), QStringLiteral("Night Shift.mid"),
+            QStringLiteral("Tower Waltz.mid")};
+}
+
+QList<THelpLine> SoundLines() {
+    QList<THelpLine> lines = Lines(0, {
+        {4, "The options of sound and music are blocked in following cases:"},
+        {30, "[Sound effects] is blocked if:"},
+        {43, "1. The sound card is not found."},
+        {56, "2. The Brikkamo.snd file is not found in root folder of the game."},
+        {82, "[Music] and [Shuffling] are blocked if:"},
+        {95, "1. The sound card is not found."},
+        {108, "2. The <Music> folder is not found in root folder of the game."},
+        {121, "3. The <Music> folder not contains MID and RMI files."},
+        {147, "[Music scheme] is blocked if:"},
+        {160, "1. The [Music] is blocked."},
+        {173, "2. The music schemes are not found in <Music> folder."},
+        {199, "Play modes of MIDI-files:"},
+        {212, "1. Consecutive play of files contained in <Music> folder."},
+        {225, "    After the last music file is completed, first music file is begins."},
+        {238, "2. Play of files over schemes."},
+        {251, "    The scheme this TXT-file contained in <Music> folder."},
+        {264, "    The music over scheme also plays in cycle."},
+        {277, "3. Before each play-cycle all music names are shuffling."},
+        {290, "    This mode is shared with first and second play modes."},
+        {316, "The game contains three MIDI-files:"},
+    });
+    lines.append({329, 0, QStringLiteral("    ") + ShippedMusicNames().join(QStringLiteral(", ")) + "."});
+    lines += Lines(0, {
+        {342, "You can replace (or add) these files by other files."},
+        {368, "Play over scheme:"},
+        {381, "1. The scheme contains list of music name for play."},
+        {394, "2. The game contains two demo-schemes:"},
+        {407, "    Scheme01.txt, Scheme02.txt."},
+        {420, "3. You can make your scheme, or edit demo-scheme as your wish."},
+        {433, "4. The scheme can be named any name, but extension must be *.TXT."},
+        {446, "5. The quantity of the schemes in <Music> folder is not limited."},
+        {459, "6. Before play each record of music scheme is checked up. If MIDI-file"},
+        {472, "    contained in record is not found in <Music> folder, then this record"},
+        {485, "    is blocked. If all MIDI-files contained in scheme are not found,"},
+        {498, "    then game sends message: \"Bad music scheme.\""},
+    });
+    return lines;
+}
+
+QFont FitPageFont(const QList<QPair<QList<THelpLine>, int>>& pages) {
+    // Two pixels to spare at the right edge.
+    QList<QPair<QString, int>> texts;
+    for (const auto& [lines, width] : pages)
+        for (const THelpLine& line : lines) texts.append({line.Text, width - line.x - 2});
+    return FitSmallFont(texts);
+}
+
+void (*THelpForm::MusicCheck)() = &CheckMusicGoing;
+
+THelpForm::THelpForm(QWidget* parent) : TLinkForm(parent) {
+    setWindowTitle(QStringLiteral("Help"));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    HelpFormPgCtrl = new QTabWidget(this);
+    HelpFormPgCtrl->setGeometry(0, 0, ClientWidth, ClientHeight);
+    HelpFormPgCtrl->setDocumentMode(true);
+    HelpFormPgCtrl->setUsesScrollButtons(false);
+    HelpFormPgCtrl->tabBar()->setDrawBase(false);
+    HelpFormPgCtrl->tabBar()->setExpanding(false);
+    HelpFormPgCtrl->tabBar()->setFont(SmallFont());
+    // Flat, button-like tabs; the chosen one looks pressed.
+    HelpFormPgCtrl->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { border: 1px solid palette(mid); border-radius: 2px; margin: 2px 1px;"
+        " padding: 2px 8px; background: palette(button); color: palette(button-text); }"
+        "QTabBar::tab:selected { background: palette(midlight); border-color: palette(dark); }"
+        "QTabBar::tab:hover { border-color: palette(highlight); }"));
+
+    struct TPage {
+        QWidget*& Sheet;
+        TBevelPanel*& Panel;
+        const char* Caption;
+    };
+    TPage pages[] = {
+        {DescriptionTabSheet, DescriptionPanel, "Description"},
+        {TabSheet1, ControlsPanel, "Controls"},
+        {SoundTabSheet, SoundPanel, "Sound"},
+        {AboutTabSheet, HistoryPanel, "History"},
+        {OffersTabSheet, OffersPanel, "Offers"},
+    };
+    for (TPage& page : pages) {
+        page.Sheet = new QWidget;
+        page.Panel = new TBevelPanel(page.Sheet);
+        page.Panel->setGeometry((ClientWidth - PanelWidth) / 2, 0, PanelWidth, PanelHeight);
+        HelpFormPgCtrl->addTab(page.Sheet, QString::fromLatin1(page.Caption));
+    }
+
+    DescriptionImage = NewPicture(DescriptionPanel, 2, WidePageWidth);
+    ControlsImage = NewPicture(ControlsPanel, 6, SliceWidth);
+    ControlsScrollBar = NewScrollBar(ControlsPanel, ControlsPageHeight - SliceHeight - 1);
+    SoundImage = NewPicture(SoundPanel, 6, SliceWidth);
+    SoundScrollBar = NewScrollBar(SoundPanel, SoundPageHeight - SliceHeight - 1);
+    HistoryImage = NewPicture(HistoryPanel, 2, WidePageWidth);
+    OffersImage = NewPicture(OffersPanel, 2, WidePageWidth);
+
+    connect(ControlsScrollBar, &QScrollBar::valueChanged, this, &THelpForm::ControlsScrollBarChange);
+    connect(SoundScrollBar, &QScrollBar::valueChanged, this, &THelpForm::SoundScrollBarChange);
+
+    FormCreate();
+    AttachBackground(OffersImage);
+    PreviewKeys();
+}
+
+THelpForm::~THelpForm() = default;
+
+QImage THelpForm::NewPage(int width, int height) const {
+    QImage page(QSize(width, height) * Ratio, QImage::Format_RGB32);
+    page.setDevicePixelRatio(Ratio);
+    page.fill(palette().color(QPalette::Button));
+    return page;
+}
+
+void THelpForm::DrawLines(QImage& page, const QList<THelpLine>& lines) const {
+    QPainter painter(&page);
+    painter.setFont(PageFont);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int ascent = QFontMetrics(PageFont).ascent();
+    for (const THelpLine& line : lines) {
+        if (line.Icon >= 0) DrawToolIcon(painter, line.Icon, 0, line.y - 3);
+        painter.drawText(line.x, line.y + ascent, line.Text);
+    }
+}
+
+void THelpForm::ShowPage(QLabel* picture, const QList<THelpLine>& lines) {
+    QImage page = NewPage(WidePageWidth, SliceHeight);
+    DrawLines(page, lines);
+    picture->setPixmap(QPixmap::fromImage(page));
+}
+
+void THelpForm::FormCreate() {
+    Ratio = devicePixelRatioF();
+    const QList<THelpLine> description = DescriptionLines();
+    const QList<THelpLine> offers = OffersLines();
+    const QList<THelpLine> history = HistoryLines();
+    const QList<THelpLine> controls = ControlsLines();
+    const QList<THelpLine> sound = SoundLines();
+    PageFont = FitPageFont({{description, WidePageWidth}, {offers, WidePageWidth},
+                            {history, WidePageWidth}, {controls, SliceWidth},
+                            {sound, SliceWidth}});
+
+    ShowPage(DescriptionImage, description);
+
+    ShowPage(OffersImage, offers);
+    Label1 = AddLinkLabel(0, OffersPanel, PageFont);
+    Label1->setText(SiteAddress());
+    Label1->adjustSize();
+    Label1->move(4, 256);
+    Label1->raise();
+
+    ShowPage(HistoryImage, history);
+
+    ControlsPageBitmap = NewPage(SliceWidth, ControlsPageHeight);
+    DrawLines(ControlsPageBitmap, controls);
+    ControlsScrollBarChange();
+
+    SoundPageBitmap = NewPage(SliceWidth, SoundPageHeight);
+    DrawLines(SoundPageBitmap, sound);
+    SoundScrollBarChange();
+}
+
+void THelpForm::DrawToolIcon(QPainter& painter, int index, int x, int y) const {
+    QImage icon(QSize(IconSize, IconSize) * Ratio, QImage::Format_RGB32);
+    icon.setDevicePixelRatio(Ratio);
+    icon.fill(Teal);
+    {
+        QPainter iconPainter(&icon);
+        iconPainter.setRenderHint(QPainter::Antialiasing);
+        DrawImage(iconPainter, index);
+    }
+    QImage shown = icon.convertToFormat(QImage::Format_ARGB32);
+    const QRgb teal = Teal.rgb();
+    for (int row = 0; row < shown.height(); ++row) {
+        auto* pixels = reinterpret_cast<QRgb*>(shown.scanLine(row));
+        for (int col = 0; col < shown.width(); ++col)
+            if (pixels[col] == teal) pixels[col] = qRgba(0, 0, 0, 0);
+    }
+    painter.drawImage(QPoint(x, y), shown);
+}
+
+void THelpForm::ShowHelpSlice(const QImage& bitmap, int position, QLabel* picture) {
+    QImage slice = bitmap.copy(QRect(QPoint(0, position) * Ratio, QSize(SliceWidth, SliceHeight) * Ratio));
+    slice.setDevicePixelRatio(Ratio);
+    picture->setPixmap(QPixmap::fromImage(slice));
+    MusicCheck();
+}
+
+void THelpForm::ControlsScrollBarChange() {
+    ShowHelpSlice(ControlsPageBitmap, ControlsScrollBar->value(), ControlsImage);
+}
+
+void THelpForm::SoundScrollBarChange() {
+    ShowHelpSlice(SoundPageBitmap, SoundScrollBar->value(), SoundImage);
+}
+
+void THelpForm::OffersImageMouseMove() { BackgroundMouseMove(); }
+
+void THelpForm::Timer1Timer() {
+    Timer1->stop();
+    if (Timer1Tag == 0) {
+        Platform().OpenUrl(Label1->text());
+        Label1->SetLit(false);
+    }
+}
