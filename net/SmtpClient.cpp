@@ -54,6 +54,7 @@ void TSmtpClient::Transaction(const QString& command) {
     // A line break inside a value would start a command of its own.
     const QString line = MailFormat::OneLine(command);
     Status(line);
+    FSocket.TimeOut = TimeOut;
     FSocket.Send(MailFormat::EncodeText(line) + CrLf);
     ReadReply();
 }
@@ -206,6 +207,7 @@ void TSmtpClient::SendData() {
     for (const QString& line : FinalHeader)
         head += MailFormat::EncodeText(line) + CrLf;
     head += CrLf + CrLf;
+    FSocket.TimeOut = TimeOut;
     FSocket.Send(head);
     constexpr qsizetype Packet = 64 * 1024;
     for (qsizetype at = 0; at < FBody.size(); at += Packet) {

@@ -35,7 +35,7 @@ public:
     QString Host;
     uint16_t Port = 25;
     QString UserID;   // the word sent with HELO
-    int TimeOut = 0;  // milliseconds for each lookup, connection set-up and reply; 0 = no limit
+    int TimeOut = 0;  // milliseconds for each lookup, connection set-up, reply and send; 0 = no limit
     int ReportLevel = 0;  // 0: no status texts; above 0: each command and reply through OnStatus
     TEncodeType EncodeType = TEncodeType::etMime;
     TSubType SubType = TSubType::mtPlain;
