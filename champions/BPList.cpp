@@ -1,0 +1,312 @@
+#include "champions/BPList.h"
+
+#include "app/Icons.h"
+#include "app/Main.h"
+#include "app/Sound.h"
+#include "app/platform/Ansi.h"
+#include "app/platform/Globals.h"
+#include "app/platform/Platform.h"
+#include "champions/RsaLib.h"
+#include "champions/SendResult.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+// Guards the link between the window and its show threads, which the window
+// cuts when it is destroyed.
+QMutex ShowLock;
+
+const char* const TypeNames[TChampionsTable::TypeCount] = {"Brikka", "Pentikka", "Heapikka"};
+
+constexpr int Places = 10;
+constexpr int ColumnWidths[4] = {20, 180, 45, 45};
+
+QToolButton* MakeButton(QToolBar* bar, int image, const QString& hint) {
+    auto* button = new QToolButton(bar);
+    button->setIcon(ImageIcon(image));
+    button->setIconSize(QSize(ImageSize, ImageSize));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(73, 25);
+    button->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(button);
+    return button;
+}
+
+}  // namespace
+
+TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName)
+    : QDialog(parent), FileName(QFileInfo(fileName).absoluteFilePath()) {
+    setWindowTitle(QStringLiteral("Champions"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(298, 221);
+
+    StringGrid = new QTableWidget(TChampionsTable::SlotCount, 4, this);
+    StringGrid->setObjectName(QStringLiteral("StringGrid"));
+    StringGrid->setFixedSize(298, 190);
+    StringGrid->horizontalHeader()->hide();
+    StringGrid->horizontalHeader()->setMinimumSectionSize(1);
+    StringGrid->verticalHeader()->hide();
+    StringGrid->verticalHeader()->setMinimumSectionSize(1);
+    StringGrid->verticalHeader()->setDefaultSectionSize(16);
+    StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid->setShowGrid(true);
+    StringGrid->setFocusPolicy(Qt::NoFocus);
+    StringGrid->setEnabled(false);
+    QFont font = StringGrid->font();
+    font.setPixelSize(11);
+    StringGrid->setFont(font);
+    for (int r = 0; r < StringGrid->rowCount(); ++r) {
+        for (int c = 0; c < StringGrid->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem();
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (r == 0) item->setBackground(palette().button());
+            StringGrid->setItem(r, c, item);
+        }
+    }
+
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    DeleteTB = MakeButton(ToolBar, DeleteImage, QStringLiteral("Delete all results"));
+    WebTB = MakeButton(ToolBar, SendImage, QStringLiteral("Send result to KORVENA site"));
+    WebChampionsTB = MakeButton(ToolBar, InternetImage, QStringLiteral("Internet championship"));
+    ExitTB = MakeButton(ToolBar, ExitImage, QStringLiteral("Close window"));
+    WebTB->setEnabled(false);
+    connect(DeleteTB, &QToolButton::clicked, this, [this] { DeleteButtonClick(); });
+    connect(WebTB, &QToolButton::clicked, this, [this] { WebTBClick(); });
+    connect(WebChampionsTB, &QToolButton::clicked, this, [this] { WebChampionsTBClick(); });
+    connect(ExitTB, &QToolButton::clicked, this, [this] { ExitTBClick(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(StringGrid);
+    layout->addWidget(ToolBar);
+
+    // FormCreate: a table that cannot be read is reported; play goes on with
+    // what was read, the rest empty.
+    try {
+        Table.Load(FileName);
+    } catch (const std::exception& e) {
+        Platform().ShowMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+TBestPlayerForm::~TBestPlayerForm() {
+    QList<TBPShowThread*> running;
+    {
+        QMutexLocker lock(&ShowLock);
+        running.swap(Threads);
+        for (TBPShowThread* t : running) {
+            t->Form = nullptr;
+            t->Closed.release();
+        }
+    }
+    // Their sound may still be playing; the window they would show is going.
+    for (TBPShowThread* t : running) {
+        t->wait();
+        delete t;
+    }
+}
+
+void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
+    PlaySoundEffect(GameOverSound, true);
+    const int t = GameType;
+    const int pos = t < TChampionsTable::TypeCount ? Table.Insert(t, Score, Lines)
+                                                   : TChampionsTable::SlotCount;
+    if (pos >= TChampionsTable::SlotCount) {
+        Platform().ShowMessage(QStringLiteral("Finish!\n\rScore: ") + QString::number(Score) +
+                               QStringLiteral("\n\r") + QStringLiteral("Lines: ") +
+                               QString::number(Lines));
+        return;
+    }
+
+    QString name;
+    if (!Platform().InputQuery(QStringLiteral("You are in ten of best!!!"),
+                               QStringLiteral("Input your name:"), name))
+        name.clear();
+    Table.Slot(t, pos).SetName(name.isEmpty() ? QStringLiteral("Skromm") : name);
+
+    NewEntryRow = uint8_t(pos);
+    if (!SaveTable()) return;
+    WebTB->setEnabled(true);
+
+    LastScore = Score;
+    LastLines = Lines;
+    LastGameType = GameType;
+    if (SendResultForm) {
+        SendResultForm->Score = Score;
+        SendResultForm->Lines = Lines;
+        SendResultForm->GameType = GameType;
+    }
+    new TBPShowThread(this);
+}
+
+bool TBestPlayerForm::SaveTable() {
+    try {
+        Table.Save(FileName);
+        return true;
+    } catch (const std::exception& e) {
+        Platform().ShowMessage(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TBestPlayerForm::ShowChampions() {
+    if (isVisible()) return;
+    exec();
+}
+
+void TBestPlayerForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TBestPlayerForm::FormActivate() {
+    QString caption = QStringLiteral("Champions of ");
+    if (GameType < TChampionsTable::TypeCount)
+        caption += QStringLiteral("[ ") + QLatin1String(TypeNames[GameType]) + QStringLiteral(" ]");
+    setWindowTitle(caption);
+
+    const bool typeKnown = GameType < TChampionsTable::TypeCount;
+    DeleteTB->setEnabled(typeKnown && Table.Slot(GameType, 1).Occupied());
+    ClearRows();
+    for (int c = 0; c < 4; ++c) StringGrid->setColumnWidth(c, ColumnWidths[c]);
+    StringGrid->item(0, 0)->setText(FromAnsi(QByteArray("\xB9")));  // the numero sign
+    StringGrid->item(0, 1)->setText(QStringLiteral("Name:"));
+    StringGrid->item(0, 2)->setText(QStringLiteral("Score:"));
+    StringGrid->item(0, 3)->setText(QStringLiteral("Lines:"));
+    for (int r = 1; r <= Places; ++r) StringGrid->item(r, 0)->setText(QString::number(r));
+    for (int r = 1; typeKnown && r <= Places && Table.Slot(GameType, r).Occupied(); ++r) {
+        const ChampionEntry& e = Table.Slot(GameType, r);
+        StringGrid->item(r, 1)->setText(e.NameText());
+        StringGrid->item(r, 2)->setText(QString::number(e.Score));
+        StringGrid->item(r, 3)->setText(QString::number(e.Lines));
+    }
+    MarkRow(NewEntryRow != 0 ? NewEntryRow : 1);
+    if (NewEntryRow == 1) PlaySoundEffect(TopPlaceSound, false);
+    NewEntryRow = 0;
+}
+
+void TBestPlayerForm::ClearRows() {
+    for (int r = 1; r <= Places; ++r)
+        for (int c = 0; c < 4; ++c) StringGrid->item(r, c)->setText(QString());
+}
+
+// The grid never has the focus, so its current cell is painted in the
+// highlight colour by hand: that is what marks the new entry.
+void TBestPlayerForm::MarkRow(int row) {
+    for (int r = 1; r <= Places; ++r) {
+        QTableWidgetItem* place = StringGrid->item(r, 0);
+        place->setBackground(r == row ? palette().highlight() : QBrush());
+        place->setForeground(r == row ? palette().highlightedText() : QBrush());
+    }
+    StringGrid->setCurrentCell(row, 0);
+}
+
+void TBestPlayerForm::DeleteButtonClick() {
+    if (Platform().AskYesNo(QStringLiteral("Do you really want to delete all results from the table?"),
+                            false) &&
+        GameType < TChampionsTable::TypeCount) {
+        // The table in memory follows the file: a failed save deletes nothing.
+        const TChampionsTable before = Table;
+        Table.ClearBlock(GameType);
+        if (SaveTable()) {
+            for (int r = 1; r <= Places; ++r)
+                for (int c = 1; c < 4; ++c) StringGrid->item(r, c)->setText(QString());
+            DeleteTB->setEnabled(false);
+        } else {
+            Table = before;
+        }
+    }
+    MarkRow(1);
+}
+
+void TBestPlayerForm::WebTBClick() {
+    WebTB->setEnabled(false);
+    if (SendResultForm) {
+        SendResultForm->Score = LastScore;
+        SendResultForm->Lines = LastLines;
+        SendResultForm->GameType = LastGameType;
+        SendResultForm->exec();
+    }
+}
+
+void TBestPlayerForm::WebChampionsTBClick() {
+    QString url = SiteAddress() + QStringLiteral("/Championship/");
+    if (GameType < TChampionsTable::TypeCount)
+        url += QLatin1String(TypeNames[GameType]) + QStringLiteral(".html");
+    Platform().OpenUrl(url);
+}
+
+void TBestPlayerForm::ExitTBClick() { close(); }
+
+void TBestPlayerForm::FormKeyPress(char key) {
+    if (key == 27) close();
+}
+
+void TBestPlayerForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        FormKeyPress(27);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TBestPlayerForm::FormClose() {
+    // The main window stopped a running, unpaused game before showing this one.
+    if (GameRunning && MainForm && MainForm->PauseTB && MainForm->Timer1 &&
+        !MainForm->PauseTB->isChecked())
+        MainForm->Timer1->start();
+}
+
+void TBestPlayerForm::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+TBPShowThread::TBPShowThread(TBestPlayerForm* form) : Form(form ? form : BestPlayerForm) {
+    {
+        QMutexLocker lock(&ShowLock);
+        if (Form) Form->Threads.append(this);
+    }
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    start();
+}
+
+TBPShowThread::~TBPShowThread() {
+    QMutexLocker lock(&ShowLock);
+    if (Form) Form->Threads.removeOne(this);
+}
+
+void TBPShowThread::run() {
+    PlaySoundEffect(ChampionsSound, true);
+    {
+        QMutexLocker lock(&ShowLock);
+        TBestPlayerForm* form = Form;
+        if (!form) return;
+        QMetaObject::invokeMethod(
+            form,
+            [form, this] {
+                form->ShowChampions();
+                Closed.release();
+            },
+            Qt::QueuedConnection);
+    }
+    Closed.acquire();
+}

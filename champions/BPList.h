@@ -1,0 +1,98 @@
+#pragma once
+// The champions window: the ten best results of the current game type, kept in
+// "BestRes.dat". At game over it takes the result, asks for the player's name,
+// saves the table and has TBPShowThread show itself.
+
+#include "champions/ChampionsTable.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSemaphore>
+#include <QString>
+#include <QThread>
+
+#include <cstdint>
+
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class TBestPlayerForm;
+
+class TBestPlayerForm : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the table from fileName (relative to the current directory, as the
+    // program starts in its own folder); a bad file is reported and play goes on.
+    explicit TBestPlayerForm(QWidget* parent = nullptr, const QString& fileName = QStringLiteral("BestRes.dat"));
+    ~TBestPlayerForm() override;
+
+    QTableWidget* StringGrid = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QToolButton* DeleteTB = nullptr;
+    QToolButton* WebTB = nullptr;
+    QToolButton* WebChampionsTB = nullptr;
+    QToolButton* ExitTB = nullptr;
+
+    TChampionsTable Table;
+    // The game type shown and updated, set by the options dialog.
+    uint8_t GameType = 0;
+    // The place of the entry just made (1..10), 0 for none; cleared on activation.
+    uint8_t NewEntryRow = 0;
+
+    // The last result that entered the table, for the send-result window.
+    uint32_t LastScore = 0;
+    uint16_t LastLines = 0;
+    uint8_t LastGameType = 0;
+
+    // The full path of the table file.
+    QString TableFileName() const { return FileName; }
+
+    // At game over, on the user-interface thread.
+    void RecordGameResult(uint32_t Score, uint16_t Lines);
+    // Writes the table file; a failure is reported in a message box. False then.
+    bool SaveTable();
+    // Shows the window modally; only on the user-interface thread.
+    void ShowChampions();
+
+    // Handlers.
+    void FormActivate();
+    void DeleteButtonClick();
+    void WebTBClick();
+    void WebChampionsTBClick();
+    void ExitTBClick();
+    void FormKeyPress(char key);
+    void FormClose();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class TBPShowThread;
+    QString FileName;
+    // Show threads still running; the window waits for them when it goes.
+    QList<class TBPShowThread*> Threads;
+
+    void ClearRows();
+    void MarkRow(int row);
+};
+
+// Plays the champions sound to its end on its own thread, then has the
+// user-interface thread show the champions window modally and waits for it to
+// close. Created running; frees itself when done.
+class TBPShowThread : public QThread {
+    Q_OBJECT
+public:
+    explicit TBPShowThread(TBestPlayerForm* form = nullptr);
+    ~TBPShowThread() override;
+
+protected:
+    void run() override;
+
+private:
+    friend class TBestPlayerForm;
+    TBestPlayerForm* Form;   // null once the window has gone
+    QSemaphore Closed;       // released when the window has closed
+};

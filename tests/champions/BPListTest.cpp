@@ -1,0 +1,385 @@
+#include "app/Sound.h"
+#include "app/platform/Platform.h"
+#include "champions/BPList.h"
+#include "platform/ReadOnly.h"
+#include "TableBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QPointer>
+#include <QSemaphore>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+// The sound device's stand-in: records every call, and holds the champions
+// sound until the test lets it end.
+namespace {
+QMutex SoundMutex;
+QList<QPair<TSoundId, bool>> SoundCalls;
+QSemaphore* ChampionsGate = nullptr;
+std::atomic<bool> ChampionsSoundEnded{false};
+}  // namespace
+
+void PlaySoundEffect(TSoundId id, bool synchronous) {
+    {
+        QMutexLocker lock(&SoundMutex);
+        SoundCalls.append({id, synchronous});
+    }
+    if (id == ChampionsSound && ChampionsGate) ChampionsGate->tryAcquire(1, 10000);
+    if (id == ChampionsSound) ChampionsSoundEnded = true;
+}
+
+namespace {
+
+bool SoundCalled(TSoundId id, bool synchronous) {
+    QMutexLocker lock(&SoundMutex);
+    return SoundCalls.contains(qMakePair(id, synchronous));
+}
+
+QList<QPair<TSoundId, bool>> TakeSoundCalls() {
+    QMutexLocker lock(&SoundMutex);
+    return std::exchange(SoundCalls, {});
+}
+
+// Answers the dialogs and records what the window asked.
+class TStandIn : public TPlatform {
+public:
+    QStringList Messages;
+    QStringList Questions;
+    QStringList Urls;
+    QList<QPair<QString, QString>> Inputs;  // caption, prompt
+    std::optional<QString> Answer;          // nullopt: the input box is cancelled
+    bool Yes = true;
+
+    void ShowMessage(const QString& text) override { Messages << text; }
+    bool AskYesNo(const QString& text, bool) override {
+        Questions << text;
+        return Yes;
+    }
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
+        Inputs.append({caption, prompt});
+        if (!Answer) return false;
+        value = *Answer;
+        return true;
+    }
+    void OpenUrl(const QString& url) override { Urls << url; }
+};
+
+}  // namespace
+
+class BPListTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Dir;
+    QString Path;
+    TStandIn StandIn;
+
+    QString Cell(TBestPlayerForm& form, int r, int c) { return form.StringGrid->item(r, c)->text(); }
+
+private slots:
+    void init() {
+        Path = Dir.filePath("BestRes.dat");
+        QFile::remove(Path);
+        StandIn = TStandIn();
+        SetPlatform(&StandIn);
+        TakeSoundCalls();
+    }
+    void cleanup() { SetPlatform(nullptr); }
+
+    void missingFileIsCreatedEmpty() {
+        TBestPlayerForm form(nullptr, Path);
+        QCOMPARE(ReadFile(Path), QByteArray(1056, '\0'));
+        QVERIFY(StandIn.Messages.isEmpty());
+        QVERIFY(!form.WebTB->isEnabled());
+    }
+
+    void recordGameResult_data() {
+        QTest::addColumn<QList<uint32_t>>("before");
+        QTest::addColumn<uint32_t>("score");
+        QTest::addColumn<uint16_t>("lines");
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<int>("place");           // 11: not among the ten best
+        QTest::addColumn<QByteArray>("stored");   // the name in the file
+        const QList<uint32_t> full{100, 90, 80, 70, 60, 60, 40, 30, 20, 10};
+        using Name = std::optional<QString>;
+        QTest::newRow("first of its type") << QList<uint32_t>{} << 500u << uint16_t(7) << Name("Ann") << 1
+                                           << QByteArray("Ann");
+        QTest::newRow("equal to the tenth") << full << 10u << uint16_t(3) << Name("Bob") << 11 << QByteArray();
+        QTest::newRow("greater than the tenth, below equal older scores")
+            << full << 60u << uint16_t(9) << Name("Cid") << 7 << QByteArray("Cid");
+        QTest::newRow("a long name is cut to 20 characters")
+            << QList<uint32_t>{5} << 6u << uint16_t(1) << Name("Abcdefghijklmnopqrstuvwxy") << 1
+            << QByteArray("Abcdefghijklmnopqrst");
+        QTest::newRow("Cyrillic name in Windows-1251")
+            << QList<uint32_t>{5} << 5u << uint16_t(1) << Name(QString::fromUtf8("Ёж")) << 2
+            << QByteArray("\xA8\xE6");
+        QTest::newRow("cancel gives Skromm") << QList<uint32_t>{} << 1u << uint16_t(0) << Name() << 1
+                                             << QByteArray("Skromm");
+        QTest::newRow("an empty name gives Skromm")
+            << QList<uint32_t>{} << 0u << uint16_t(0) << Name("") << 1 << QByteArray("Skromm");
+        QTest::newRow("largest numbers") << full << 4294967295u << uint16_t(65535) << Name("Max") << 1
+                                         << QByteArray("Max");
+    }
+
+    // The file's bytes are checked against a file built slot by slot.
+    void recordGameResult() {
+        QFETCH(QList<uint32_t>, before);
+        QFETCH(uint32_t, score);
+        QFETCH(uint16_t, lines);
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(int, place);
+        QFETCH(QByteArray, stored);
+
+        QByteArray file(1056, '\0');
+        PutBlock(file, 0, {1, 2, 3});  // another game type's block stays as it is
+        PutBlock(file, 1, before);
+        QVERIFY(WriteFile(Path, file));
+        TBestPlayerForm form(nullptr, Path);
+        form.GameType = 1;
+        StandIn.Answer = answer;
+
+        form.RecordGameResult(score, lines);
+
+        QCOMPARE(TakeSoundCalls().value(0), qMakePair(GameOverSound, true));
+        if (place == 11) {
+            QCOMPARE(StandIn.Messages,
+                     QStringList{QStringLiteral("Finish!\n\rScore: %1\n\rLines: %2").arg(score).arg(lines)});
+            QVERIFY(StandIn.Inputs.isEmpty());
+            QCOMPARE(ReadFile(Path), file);
+            QVERIFY(!form.WebTB->isEnabled());
+            QCOMPARE(form.NewEntryRow, uint8_t(0));
+            return;
+        }
+        QVERIFY(StandIn.Messages.isEmpty());
+        QCOMPARE(StandIn.Inputs, (QList<QPair<QString, QString>>{{"You are in ten of best!!!", "Input your name:"}}));
+        QCOMPARE(form.NewEntryRow, uint8_t(place));
+        QVERIFY(form.WebTB->isEnabled());
+        QCOMPARE(form.LastScore, score);
+        QCOMPARE(form.LastLines, lines);
+        QCOMPARE(form.LastGameType, uint8_t(1));
+
+        QList<uint32_t> scores = before;
+        scores.insert(place - 1, score);
+        QByteArray expected(1056, '\0');
+        PutBlock(expected, 0, {1, 2, 3});
+        for (int i = 0, slot = 1; i < scores.size() && slot <= 10; ++i, ++slot) {
+            if (slot == place)
+                PutSlot(expected, 1, slot, {stored, score, lines});
+            else
+                PutSlot(expected, 1, slot, {"P" + QByteArray::number(i < place - 1 ? i + 1 : i),
+                                            scores[i], uint16_t(i < place - 1 ? i : i - 1)});
+        }
+        if (before.size() == 10) {
+            // The spare slot is emptied by its length byte; the rest stays as it was.
+            PutSlot(expected, 1, 11, {"P10", before[9], 9});
+            expected[352 + 10 * 32] = '\0';
+        }
+        QCOMPARE(ReadFile(Path), expected);
+
+        // What the grid shows when the window opens.
+        form.FormActivate();
+        QCOMPARE(Cell(form, place, 1), FromAnsiName(stored));
+        QCOMPARE(Cell(form, place, 2), QString::number(score));
+        QCOMPARE(Cell(form, place, 3), QString::number(lines));
+        QCOMPARE(form.StringGrid->currentRow(), place);
+        QCOMPARE(form.StringGrid->item(place, 0)->background().color(), form.palette().highlight().color());
+        QCOMPARE(TakeSoundCalls().contains(qMakePair(TopPlaceSound, false)), place == 1);
+        QCOMPARE(form.NewEntryRow, uint8_t(0));
+    }
+
+    void activationShowsTheCurrentType() {
+        QByteArray file(1056, '\0');
+        PutBlock(file, 2, {300, 200});
+        QVERIFY(WriteFile(Path, file));
+        TBestPlayerForm form(nullptr, Path);
+        const char* captions[] = {"Champions of [ Brikka ]", "Champions of [ Pentikka ]",
+                                  "Champions of [ Heapikka ]", "Champions of "};
+        for (uint8_t t = 0; t < 4; ++t) {
+            form.GameType = t;
+            form.FormActivate();
+            QCOMPARE(form.windowTitle(), QString(captions[t]));
+            QCOMPARE(form.DeleteTB->isEnabled(), t == 2);
+        }
+        form.GameType = 2;
+        form.FormActivate();
+        QCOMPARE(Cell(form, 0, 0), QString(QChar(0x2116)));
+        QCOMPARE(Cell(form, 0, 1), "Name:");
+        QCOMPARE(Cell(form, 0, 2), "Score:");
+        QCOMPARE(Cell(form, 0, 3), "Lines:");
+        QCOMPARE(Cell(form, 10, 0), "10");
+        QCOMPARE(Cell(form, 2, 2), "200");
+        QCOMPARE(Cell(form, 3, 1), "");
+        // Opened by the Champions button: row 1 marked, no top-place sound.
+        QCOMPARE(form.StringGrid->currentRow(), 1);
+        QVERIFY(TakeSoundCalls().isEmpty());
+        QVERIFY(!form.StringGrid->isEnabled());
+        for (int c = 0; c < 4; ++c) QCOMPARE(form.StringGrid->columnWidth(c), (QList<int>{20, 180, 45, 45})[c]);
+    }
+
+    void deletingEmptiesOnlyTheCurrentType() {
+        QByteArray file(1056, '\0');
+        PutBlock(file, 0, {5, 4});
+        PutBlock(file, 1, {9, 8, 7});
+        PutBlock(file, 2, {3});
+        QVERIFY(WriteFile(Path, file));
+        TBestPlayerForm form(nullptr, Path);
+        form.GameType = 1;
+        form.FormActivate();
+
+        StandIn.Yes = false;
+        form.DeleteButtonClick();
+        QCOMPARE(ReadFile(Path), file);
+        QCOMPARE(Cell(form, 1, 1), "P1");
+
+        StandIn.Yes = true;
+        form.DeleteButtonClick();
+        QCOMPARE(StandIn.Questions.value(1), "Do you really want to delete all results from the table?");
+        const QByteArray after = ReadFile(Path);
+        QCOMPARE(after.left(352), file.left(352));
+        QCOMPARE(after.mid(704), file.mid(704));
+        for (int s = 1; s <= 11; ++s) QCOMPARE(after[352 + (s - 1) * 32], '\0');
+        QCOMPARE(after.mid(352 + 24, 4), file.mid(352 + 24, 4));  // only the length bytes change
+        QCOMPARE(Cell(form, 1, 1), "");
+        QCOMPARE(Cell(form, 1, 2), "");
+        QCOMPARE(Cell(form, 1, 0), "1");
+        QVERIFY(!form.DeleteTB->isEnabled());
+        QCOMPARE(form.StringGrid->currentRow(), 1);
+    }
+
+    // A save that fails is reported; the file keeps the old table, and the
+    // window is neither offered for sending nor shown.
+    void aFailedSaveIsReportedAndKeepsTheFile() {
+        QByteArray file(1056, '\0');
+        PutBlock(file, 0, {50});
+        QVERIFY(WriteFile(Path, file));
+        TBestPlayerForm form(nullptr, Path);
+        TReadOnly guard(Dir.path());
+        if (!guard.Refuses()) QSKIP("this system lets every write through");
+        StandIn.Answer = QStringLiteral("Dee");
+        form.RecordGameResult(70, 2);
+        QCOMPARE(StandIn.Messages.size(), 1);
+        QVERIFY2(StandIn.Messages[0].contains(Path), qPrintable(StandIn.Messages[0]));
+        QCOMPARE(ReadFile(Path), file);
+        QVERIFY(!form.WebTB->isEnabled());
+
+        StandIn.Messages.clear();
+        form.DeleteButtonClick();  // nothing is deleted that the file still holds
+        QCOMPARE(StandIn.Messages.size(), 1);
+        QCOMPARE(ReadFile(Path), file);
+        QVERIFY(form.Table.Slot(0, 1).Occupied());
+    }
+
+    void aShortFileIsReportedAndTheRestIsEmpty() {
+        QByteArray file(1056, '\0');
+        PutBlock(file, 0, {50, 40});
+        QVERIFY(WriteFile(Path, file.left(100)));
+        TBestPlayerForm form(nullptr, Path);
+        QCOMPARE(StandIn.Messages.size(), 1);
+        QVERIFY2(StandIn.Messages[0].contains("BestRes.dat"), qPrintable(StandIn.Messages[0]));
+        QCOMPARE(form.Table.ToBytes(), file.left(100) + QByteArray(956, '\0'));
+        QCOMPARE(ReadFile(Path).size(), 100);  // untouched until the next save
+        QVERIFY(form.SaveTable());
+        QCOMPARE(ReadFile(Path), form.Table.ToBytes());
+    }
+
+    void championshipPageOfTheCurrentType() {
+        TBestPlayerForm form(nullptr, Path);
+        for (uint8_t t : {0, 1, 2, 7}) {
+            form.GameType = t;
+            form.WebChampionsTBClick();
+        }
+        QCOMPARE(StandIn.Urls, (QStringList{"http://brikkamo.example/Championship/Brikka.html",
+                                            "http://brikkamo.example/Championship/Pentikka.html",
+                                            "http://brikkamo.example/Championship/Heapikka.html",
+                                            "http://brikkamo.example/Championship/"}));
+    }
+
+    void webTBIsUsedOnce() {
+        TBestPlayerForm form(nullptr, Path);
+        form.WebTB->setEnabled(true);
+        form.WebTB->click();
+        QVERIFY(!form.WebTB->isEnabled());
+    }
+
+    void escAndExitClose() {
+        TBestPlayerForm form(nullptr, Path);
+        form.show();
+        QVERIFY(form.isVisible());
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        form.show();
+        form.ExitTB->click();
+        QVERIFY(!form.isVisible());
+    }
+
+    // The window opens only after the champions sound has ended, on the
+    // user-interface thread, and the thread frees itself once it is closed.
+    void showThreadWaitsForTheSound() {
+        TBestPlayerForm form(nullptr, Path);
+        QSemaphore gate;
+        ChampionsGate = &gate;
+        ChampionsSoundEnded = false;
+        bool shownAfterSound = false;
+        QTimer closer;
+        closer.setInterval(1);
+        connect(&closer, &QTimer::timeout, &form, [&] {
+            if (!form.isVisible()) return;
+            shownAfterSound = ChampionsSoundEnded;
+            form.close();
+        });
+        closer.start();
+
+        QPointer<TBPShowThread> thread = new TBPShowThread(&form);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        QVERIFY(!form.isVisible());
+        QVERIFY(!thread.isNull());
+        gate.release();
+        QTRY_VERIFY(thread.isNull());
+        ChampionsGate = nullptr;
+        QVERIFY(shownAfterSound);
+        QVERIFY(!form.isVisible());
+        QVERIFY(TakeSoundCalls().contains(qMakePair(ChampionsSound, true)));
+    }
+
+    // A window destroyed while its show thread still plays the sound waits for
+    // the thread and is never shown.
+    void windowGoingWhileTheSoundPlays() {
+        QSemaphore gate;
+        ChampionsGate = &gate;
+        std::thread soundEnds;
+        {
+            TBestPlayerForm form(nullptr, Path);
+            new TBPShowThread(&form);
+            QTRY_VERIFY(SoundCalled(ChampionsSound, true));
+            soundEnds = std::thread([&gate] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                gate.release();
+            });
+        }
+        soundEnds.join();
+        ChampionsGate = nullptr;
+        QVERIFY(ChampionsSoundEnded);
+    }
+
+private:
+    static QString FromAnsiName(const QByteArray& bytes);
+};
+
+QString BPListTest::FromAnsiName(const QByteArray& bytes) {
+    ChampionEntry e;
+    e.NameLength = uint8_t(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), e.Name.begin());
+    return e.NameText();
+}
+
+QTEST_MAIN(BPListTest)
+#include "BPListTest.moc"
