@@ -142,6 +142,8 @@ bool LoadSynth() {
     Settings = new_fluid_settings();
     fluid_settings_setnum(Settings, "synth.sample-rate", rate);
     fluid_settings_setint(Settings, "synth.threadsafe-api", 0);  // SynthLock serialises
+    // FluidSynth's default gain leaves the music some 20 dB under the effects.
+    fluid_settings_setnum(Settings, "synth.gain", 0.6);
     Synth = new_fluid_synth(Settings);
     if (!Synth || fluid_synth_sfload(Synth, SoundFontPath, 1) == FLUID_FAILED) {
         if (Synth) delete_fluid_synth(Synth);
