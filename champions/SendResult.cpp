@@ -1,0 +1,274 @@
+#include "champions/SendResult.h"
+
+#include "app/Icons.h"
+#include "app/Main.h"
+#include "app/platform/Globals.h"
+#include "app/platform/IniFile.h"
+#include "app/platform/Platform.h"
+#include "champions/ResultCarrier.h"
+#include "champions/RsaLib.h"
+#include "net/SmtpClient.h"
+#include "render/GraphBrikkaUnit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString General = QStringLiteral("General");
+
+// The details must each be this long before a result may go.
+constexpr int MinDetailLength = 3;
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int top) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+    label->setGeometry(8, top + 3, 50, 16);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int top, int width) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(58, top, width, 21);
+    return edit;
+}
+
+QToolButton* MakeToolButton(QToolBar* bar, const char* name, int image, const QString& hint) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(ImageIcon(image));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setFixedSize(27, 25);
+    bar->addWidget(button);
+    return button;
+}
+
+uint8_t GameStartLevel() {
+    if (MainForm && MainForm->Game) return MainForm->Game->StartLevel;
+    return 1;
+}
+
+}  // namespace
+
+TSendResultForm::TSendResultForm(TIniFile* settings, QWidget* parent)
+    : QDialog(parent), ResultSMTP(std::make_unique<TSmtpClient>()),
+      StartLevelSource(GameStartLevel), Settings(settings) {
+    setObjectName(QStringLiteral("SendResultForm"));
+    setWindowTitle(QStringLiteral("Send result to KORVENA site"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(258, 125);
+
+    MakeLabel(this, QStringLiteral("Name"), 4);
+    MakeLabel(this, QStringLiteral("City"), 26);
+    MakeLabel(this, QStringLiteral("Country"), 48);
+    MakeLabel(this, QStringLiteral("E-mail"), 70);
+    NameEdit = MakeEdit(this, "NameEdit", 4, 193);
+    CityEdit = MakeEdit(this, "CityEdit", 26, 193);
+    CountryEdit = MakeEdit(this, "CountryEdit", 48, 193);
+    EmailEdit = MakeEdit(this, "EmailEdit", 70, 145);
+    EmailEdit->setEnabled(false);
+    YesCB = new QCheckBox(QStringLiteral("Yes"), this);
+    YesCB->setObjectName(QStringLiteral("YesCB"));
+    YesCB->setGeometry(208, 72, 46, 17);
+
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setGeometry(0, 96, 258, 29);
+    WebTB = MakeToolButton(ToolBar, "WebTB", SendImage, QStringLiteral("Send result"));
+    PromptPanel = new QLabel(ToolBar);
+    PromptPanel->setObjectName(QStringLiteral("PromptPanel"));
+    PromptPanel->setFixedSize(196, 25);
+    PromptPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PromptPanel->setAlignment(Qt::AlignCenter);
+    ToolBar->addWidget(PromptPanel);
+    ExitTB = MakeToolButton(ToolBar, "ExitTB", ExitImage, QStringLiteral("Close window"));
+
+    setTabOrder(NameEdit, CountryEdit);
+    setTabOrder(CountryEdit, CityEdit);
+    setTabOrder(CityEdit, WebTB);
+    setTabOrder(WebTB, ExitTB);
+    setTabOrder(ExitTB, EmailEdit);
+    setTabOrder(EmailEdit, YesCB);
+
+    // The form's own look until YesCB is first ticked: button face behind normal text.
+    SetEmailColours(QApplication::palette().color(QPalette::Button),
+                    QApplication::palette().color(QPalette::Text));
+
+    for (QLineEdit* edit : {NameEdit, CityEdit, CountryEdit, EmailEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { FormActivate(); });
+    connect(YesCB, &QCheckBox::toggled, this, [this] { YesCBClick(); });
+    connect(WebTB, &QToolButton::clicked, this, [this] { WebTBClick(); });
+    connect(ExitTB, &QToolButton::clicked, this, [this] { ExitTBClick(); });
+
+    ResultSMTP->OnConnect = [this](TSmtpClient&) { ResultSMTPConnect(); };
+    ResultSMTP->OnSendStart = [this](TSmtpClient&) { ResultSMTPSendStart(); };
+    ResultSMTP->OnSuccess = [this](TSmtpClient&) { ResultSMTPSuccess(); };
+    ResultSMTP->OnFailure = [this](TSmtpClient&) { ResultSMTPFailure(); };
+    ResultSMTP->OnConnectionFailed = [this](TSmtpClient&) { ResultSMTPConnectionFailed(); };
+    ResultSMTP->OnAuthenticationFailed = [this](bool& handled) { ResultSMTPAuthenticationFailed(handled); };
+
+    FormCreate();
+}
+
+TSendResultForm::~TSendResultForm() = default;
+
+void TSendResultForm::FormCreate() {
+    NameEdit->setText(Settings->ReadString(General, QStringLiteral("Name"), QStringLiteral("Olev Tarkan")));
+    CityEdit->setText(Settings->ReadString(General, QStringLiteral("City"), QStringLiteral("Moscow")));
+    CountryEdit->setText(Settings->ReadString(General, QStringLiteral("Country"), QStringLiteral("Russia")));
+    EmailEdit->setText(Settings->ReadString(General, QStringLiteral("Email"), QString()));
+    YesCB->setChecked(Settings->ReadBool(General, QStringLiteral("EmailYes"), false));
+}
+
+void TSendResultForm::FormActivate() {
+    // While a mail is on its way the progress stays on show and no second send can start.
+    if (SendUnderWay) return;
+    PromptPanel->setText(QStringLiteral("<<< click this button for start"));
+    const auto longEnough = [](const QLineEdit* edit) { return edit->text().size() >= MinDetailLength; };
+    const QString email = EmailEdit->text();
+    const bool emailOk = !YesCB->isChecked() ||
+                         (email.size() >= MinDetailLength && email.indexOf(QLatin1Char('@')) >= 1);
+    WebTB->setEnabled(longEnough(NameEdit) && longEnough(CityEdit) && longEnough(CountryEdit) && emailOk);
+}
+
+void TSendResultForm::FormClose() {
+    ReportExceptions([this] {
+        Settings->WriteString(General, QStringLiteral("Name"), NameEdit->text());
+        Settings->WriteString(General, QStringLiteral("City"), CityEdit->text());
+        Settings->WriteString(General, QStringLiteral("Country"), CountryEdit->text());
+        Settings->WriteString(General, QStringLiteral("Email"), EmailEdit->text());
+        Settings->WriteBool(General, QStringLiteral("EmailYes"), YesCB->isChecked());
+    });
+}
+
+void TSendResultForm::FormKeyPress(char key) {
+    if (key == 27) close();
+}
+
+void TSendResultForm::YesCBClick() {
+    const bool ticked = YesCB->isChecked();
+    EmailEdit->setEnabled(ticked);
+    const QPalette standard = QApplication::palette();
+    const QColor face = standard.color(QPalette::Button);
+    // Unticked, the address is painted in the face colour: out of sight, but kept.
+    if (ticked)
+        SetEmailColours(standard.color(QPalette::Base), Qt::black);
+    else
+        SetEmailColours(face, face);
+    FormActivate();
+}
+
+void TSendResultForm::SetEmailColours(const QColor& background, const QColor& text) {
+    QPalette palette = EmailEdit->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, background);
+        palette.setColor(group, QPalette::Text, text);
+    }
+    EmailEdit->setPalette(palette);
+}
+
+void TSendResultForm::ExitTBClick() { close(); }
+
+void TSendResultForm::PrepareMail() {
+    // The contact text is deciphered afresh for each use; the plain text is never kept.
+    ResultSMTP->Host = QStringLiteral("smtp.") + ContactDomain();
+    ResultSMTP->UserID = ContactLocalPart();
+    TMailMessage& mail = ResultSMTP->MailMessage;
+    mail.FromName = NameEdit->text();
+    mail.FromAddress = ContactMailbox();
+    mail.ToAddress = QStringList{ContactMailbox()};
+    mail.Subject = QStringLiteral("New brikka result from ") + CityEdit->text() + QStringLiteral(", ") +
+                   CountryEdit->text();
+
+    const TResultNumbers result{Score, Lines, StartLevelSource(), GameType};
+    mail.Body.clear();
+    if (YesCB->isChecked()) mail.Body << EmailEdit->text();
+    mail.Body << NameEdit->text() << CityEdit->text() << CountryEdit->text()
+              << QString::fromStdString(NewResultCarrier(result));
+}
+
+void TSendResultForm::WebTBClick() {
+    if (SendUnderWay) return;
+    WebTB->setEnabled(false);
+    PromptPanel->setText(QStringLiteral("Connection..."));
+    PrepareMail();
+    ApplySmtpOverrides(*ResultSMTP);
+
+    SendUnderWay = true;
+    Delivered = false;
+    try {
+        ResultSMTP->Connect();
+    } catch (...) {
+        // Whatever went wrong, the player may try again; a mail already accepted
+        // stays reported as delivered, so it is not sent twice.
+        if (!Delivered) {
+            PromptPanel->setText(QStringLiteral("Connection failed :("));
+            WebTB->setEnabled(true);
+        }
+    }
+    SendUnderWay = false;
+}
+
+void TSendResultForm::ResultSMTPConnect() { ResultSMTP->SendMail(); }
+
+void TSendResultForm::ResultSMTPSendStart() { PromptPanel->setText(QStringLiteral("Send data...")); }
+
+void TSendResultForm::ResultSMTPSuccess() {
+    Delivered = true;
+    PromptPanel->setText(QStringLiteral("Your result is delivered!"));
+    ResultSMTP->Disconnect();
+}
+
+void TSendResultForm::ResultSMTPConnectionFailed() {
+    PromptPanel->setText(QStringLiteral("Connection failed :("));
+    WebTB->setEnabled(true);
+}
+
+void TSendResultForm::ResultSMTPFailure() {
+    PromptPanel->setText(QStringLiteral("Failure :("));
+    WebTB->setEnabled(true);
+}
+
+void TSendResultForm::ResultSMTPAuthenticationFailed(bool& handled) {
+    handled = false;  // no second HELO
+    PromptPanel->setText(QStringLiteral("Authentication failed :("));
+    WebTB->setEnabled(true);
+}
+
+void TSendResultForm::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+void TSendResultForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+bool TSendResultForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(event);
+}
+
+void TSendResultForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        FormKeyPress(27);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The send-result window: mails the result that has just entered the champions
+// table, with the player's details, to the developer. The numbers travel
+// enciphered inside a line of random hexadecimal digits (ResultCarrier.h).
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QColor;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
+class TIniFile;
+class TSmtpClient;
+
+class TSendResultForm : public QDialog {
+    Q_OBJECT
+public:
+    // settings is the program's settings object (not owned); it must outlive the window.
+    explicit TSendResultForm(TIniFile* settings, QWidget* parent = nullptr);
+    ~TSendResultForm() override;
+
+    QLineEdit* NameEdit = nullptr;
+    QLineEdit* CityEdit = nullptr;
+    QLineEdit* CountryEdit = nullptr;
+    QLineEdit* EmailEdit = nullptr;
+    QCheckBox* YesCB = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QToolButton* WebTB = nullptr;
+    QLabel* PromptPanel = nullptr;
+    QToolButton* ExitTB = nullptr;
+    std::unique_ptr<TSmtpClient> ResultSMTP;
+
+    // The result to send, set by the champions window before it opens this one.
+    uint32_t Score = 0;
+    uint16_t Lines = 0;
+    uint8_t GameType = 0;
+
+    // Where the starting level is read at send time; by default the game object's.
+    std::function<uint8_t()> StartLevelSource;
+
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void FormKeyPress(char key);
+    void YesCBClick();
+    void ExitTBClick();
+    void WebTBClick();
+
+    // Fills ResultSMTP's host, user and message for the current result and
+    // details (without the environment's overrides); WebTBClick's first half.
+    void PrepareMail();
+
+    // The client's events.
+    void ResultSMTPConnect();
+    void ResultSMTPSendStart();
+    void ResultSMTPSuccess();
+    void ResultSMTPConnectionFailed();
+    void ResultSMTPFailure();
+    void ResultSMTPAuthenticationFailed(bool& handled);
+
+    // A send is under way (from WebTBClick until its Connect returns).
+    bool Sending() const { return SendUnderWay; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    TIniFile* Settings;
+    bool SendUnderWay = false;
+    bool Delivered = false;
+
+    void SetEmailColours(const QColor& background, const QColor& text);
+};

@@ -1,0 +1,372 @@
+// The send-result window: its settings, the rule that enables sending, and a
+// result mailed to a loopback SMTP server and read back as the receiver would.
+#include "app/platform/IniFile.h"
+#include "app/platform/Platform.h"
+#include "champions/SendResult.h"
+#include "net/SmtpClient.h"
+#include "sendresult/ResultDecoder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+const QString Prompt = QStringLiteral("<<< click this button for start");
+
+class TRecordingPlatform : public TPlatform {
+public:
+    QStringList Messages;
+    void ShowMessage(const QString& text) override { Messages << text; }
+};
+
+// aiosmtpd on a free port of 127.0.0.1, stopped by its process id.
+class TSmtpSink {
+public:
+    explicit TSmtpSink(const QString& mode = QStringLiteral("accept")) {
+        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Process.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(BRIKKAMO_SOURCE_DIR "/tests/sendresult/smtp_sink.py"), Folder.path(), mode});
+        if (!Process.waitForStarted(10000)) return;
+        while (!Process.canReadLine() && Process.waitForReadyRead(10000)) {
+        }
+        Port = Process.readLine().trimmed().toUShort();
+    }
+    ~TSmtpSink() {
+        Process.kill();
+        Process.waitForFinished(5000);
+    }
+    uint16_t Port = 0;
+    QByteArray Read(const QString& name) const {
+        QFile f(Folder.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    int Count() const { return int(QDir(Folder.path()).entryList({QStringLiteral("*.eml")}).size()); }
+
+private:
+    QTemporaryDir Folder;
+    QProcess Process;
+};
+
+// A loopback port that nobody listens on.
+uint16_t ClosedPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+void PointMailAt(uint16_t port) {
+    qputenv("BRIKKAMO_SMTP_HOST", "127.0.0.1");
+    qputenv("BRIKKAMO_SMTP_PORT", QByteArray::number(port));
+}
+
+}  // namespace
+
+class TSendResultTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    std::unique_ptr<TIniFile> Settings;
+    TRecordingPlatform Recorder;
+
+    QString IniPath() const { return Dir->filePath(QStringLiteral("Brikkamo.ini")); }
+
+    std::unique_ptr<TSendResultForm> NewForm() {
+        auto form = std::make_unique<TSendResultForm>(Settings.get());
+        form->StartLevelSource = [] { return uint8_t(7); };
+        form->ResultSMTP->TimeOut = 10000;
+        return form;
+    }
+
+    void WriteDetails(const QString& email, bool yes) {
+        Settings->WriteString(QStringLiteral("General"), QStringLiteral("Name"), QStringLiteral("Ann Lee"));
+        Settings->WriteString(QStringLiteral("General"), QStringLiteral("City"), QStringLiteral("Tartu"));
+        Settings->WriteString(QStringLiteral("General"), QStringLiteral("Country"), QStringLiteral("Estonia"));
+        Settings->WriteString(QStringLiteral("General"), QStringLiteral("Email"), email);
+        Settings->WriteBool(QStringLiteral("General"), QStringLiteral("EmailYes"), yes);
+    }
+
+private slots:
+    void init() {
+        Dir = std::make_unique<QTemporaryDir>();
+        Settings = std::make_unique<TIniFile>(IniPath());
+        Recorder.Messages.clear();
+        SetPlatform(&Recorder);
+        // Never the real mail host: every test points the sender at loopback.
+        PointMailAt(ClosedPort());
+    }
+    void cleanup() {
+        SetPlatform(nullptr);
+        Settings.reset();
+        Dir.reset();
+    }
+
+    void FreshSettingsGiveTheDefaults() {
+        auto form = NewForm();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Send result to KORVENA site"));
+        QCOMPARE(form->size(), QSize(258, 125));
+        QCOMPARE(form->NameEdit->text(), QStringLiteral("Olev Tarkan"));
+        QCOMPARE(form->CityEdit->text(), QStringLiteral("Moscow"));
+        QCOMPARE(form->CountryEdit->text(), QStringLiteral("Russia"));
+        QCOMPARE(form->EmailEdit->text(), QString());
+        QVERIFY(!form->YesCB->isChecked());
+        QVERIFY(!form->EmailEdit->isEnabled());
+        form->show();
+        QCOMPARE(form->PromptPanel->text(), Prompt);
+        QVERIFY(form->WebTB->isEnabled());
+    }
+
+    void StoredTickEnablesTheEmail() {
+        WriteDetails(QStringLiteral("ann@home.test"), true);
+        auto form = NewForm();
+        QVERIFY(form->YesCB->isChecked());
+        QVERIFY(form->EmailEdit->isEnabled());
+        QCOMPARE(form->EmailEdit->text(), QStringLiteral("ann@home.test"));
+        QCOMPARE(form->NameEdit->text(), QStringLiteral("Ann Lee"));
+    }
+
+    void EnableRule_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("three characters each") << "Ann" << "Rom" << "Ita" << false << "" << true;
+        QTest::newRow("two-character name") << "An" << "Rome" << "Italy" << false << "" << false;
+        QTest::newRow("two-character city") << "Ann" << "Ro" << "Italy" << false << "" << false;
+        QTest::newRow("two-character country") << "Ann" << "Rome" << "It" << false << "" << false;
+        QTest::newRow("e-mail with @ second") << "Ann" << "Rome" << "Italy" << true << "a@b" << true;
+        QTest::newRow("e-mail starting with @") << "Ann" << "Rome" << "Italy" << true << "@ab.test" << false;
+        QTest::newRow("first @ leads, a later one does not count") << "Ann" << "Rome" << "Italy" << true << "@a@b" << false;
+        QTest::newRow("e-mail without @") << "Ann" << "Rome" << "Italy" << true << "ann.home" << false;
+        QTest::newRow("e-mail of two characters") << "Ann" << "Rome" << "Italy" << true << "a@" << false;
+        QTest::newRow("unticked ignores the e-mail") << "Ann" << "Rome" << "Italy" << false << "@" << true;
+    }
+    void EnableRule() {
+        QFETCH(QString, name);
+        QFETCH(QString, city);
+        QFETCH(QString, country);
+        QFETCH(bool, yes);
+        QFETCH(QString, email);
+        QFETCH(bool, enabled);
+        auto form = NewForm();
+        form->show();
+        form->YesCB->setChecked(yes);
+        form->EmailEdit->setText(email);
+        form->NameEdit->setText(name);
+        form->CityEdit->setText(city);
+        form->CountryEdit->setText(country);
+        QCOMPARE(form->WebTB->isEnabled(), enabled);
+        QCOMPARE(form->PromptPanel->text(), Prompt);
+    }
+
+    // Ticking and clearing the box toggles the edit; cleared, its text is painted
+    // out in the face colour but kept, and it is saved on close.
+    void ClearingTheTickHidesButKeepsTheEmail() {
+        auto form = NewForm();
+        form->show();
+        form->YesCB->setChecked(true);
+        QVERIFY(form->EmailEdit->isEnabled());
+        form->EmailEdit->setText(QStringLiteral("ann@home.test"));
+        const QPalette shown = form->EmailEdit->palette();
+        QVERIFY(shown.color(QPalette::Base) != shown.color(QPalette::Text));
+        form->YesCB->setChecked(false);
+        QVERIFY(!form->EmailEdit->isEnabled());
+        const QPalette hidden = form->EmailEdit->palette();
+        QCOMPARE(hidden.color(QPalette::Disabled, QPalette::Text), hidden.color(QPalette::Disabled, QPalette::Base));
+        QCOMPARE(hidden.color(QPalette::Disabled, QPalette::Base), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(form->EmailEdit->text(), QStringLiteral("ann@home.test"));
+        form->close();
+        QCOMPARE(Settings->ReadString(QStringLiteral("General"), QStringLiteral("Email"), QString()),
+                 QStringLiteral("ann@home.test"));
+        QCOMPARE(Settings->ReadBool(QStringLiteral("General"), QStringLiteral("EmailYes"), true), false);
+    }
+
+    void ClosingSavesTheDetailsWithoutSending() {
+        auto form = NewForm();
+        form->show();
+        form->NameEdit->setText(QStringLiteral("Mia"));
+        form->CityEdit->setText(QStringLiteral("Oslo"));
+        form->CountryEdit->setText(QStringLiteral("Norway"));
+        form->YesCB->setChecked(true);
+        form->EmailEdit->setText(QStringLiteral("mia@x.test"));
+        QTest::keyClick(form->NameEdit, Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+
+        TIniFile reread(IniPath());
+        const struct { const char* key; const char* value; } expected[] = {
+            {"Name", "Mia"}, {"City", "Oslo"}, {"Country", "Norway"}, {"Email", "mia@x.test"}, {"EmailYes", "1"}};
+        for (const auto& e : expected)
+            QCOMPARE(reread.ReadString(QStringLiteral("General"), QLatin1String(e.key), QString()), QLatin1String(e.value));
+        QVERIFY(Recorder.Messages.isEmpty());
+    }
+
+    void RefusedSaveIsReportedNotThrown() {
+        Settings = std::make_unique<TIniFile>(Dir->filePath(QStringLiteral("missing/Brikkamo.ini")));
+        auto form = NewForm();
+        form->show();
+        form->ExitTB->click();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(Recorder.Messages.size(), 1);
+        QVERIFY(Recorder.Messages[0].startsWith(QStringLiteral("Unable to write to ")));
+    }
+
+    void TabOrderFollowsTheForm() {
+        auto form = NewForm();
+        form->YesCB->setChecked(true);
+        const QWidget* expected[] = {form->CountryEdit, form->CityEdit, form->WebTB,
+                                     form->ExitTB, form->EmailEdit, form->YesCB};
+        QWidget* w = form->NameEdit;
+        for (const QWidget* next : expected) {
+            w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+            QCOMPARE(w, next);
+        }
+    }
+
+    // Host, sender and recipient come from the contact address; the overrides
+    // are not part of this step.
+    void MailIsAddressedToTheDeveloper() {
+        WriteDetails(QStringLiteral("ann@home.test"), false);
+        auto form = NewForm();
+        form->PrepareMail();
+        const TMailMessage& mail = form->ResultSMTP->MailMessage;
+        QCOMPARE(form->ResultSMTP->Host, QStringLiteral("smtp.bk.test"));
+        QCOMPARE(form->ResultSMTP->UserID, QStringLiteral("author"));
+        QCOMPARE(mail.FromName, QStringLiteral("Ann Lee"));
+        QCOMPARE(mail.FromAddress, QStringLiteral("author@bk.test"));
+        QCOMPARE(mail.ToAddress, QStringList{QStringLiteral("author@bk.test")});
+        QCOMPARE(mail.Subject, QStringLiteral("New brikka result from Tartu, Estonia"));
+        QCOMPARE(mail.Body.size(), 4);  // unticked: no e-mail line
+        QCOMPARE(mail.Body.mid(0, 3), (QStringList{"Ann Lee", "Tartu", "Estonia"}));
+        QCOMPARE(form->ResultSMTP->Charset, QStringLiteral("us-ascii"));
+    }
+
+    void ResultArrivesAndDecodes() {
+        TSmtpSink sink;
+        QVERIFY(sink.Port != 0);
+        PointMailAt(sink.Port);
+        WriteDetails(QStringLiteral("ann@home.test"), true);
+        auto form = NewForm();
+        form->show();
+        form->Score = 123456;
+        form->Lines = 789;
+        form->GameType = 2;
+        form->WebTB->click();
+
+        QCOMPARE(form->PromptPanel->text(), QStringLiteral("Your result is delivered!"));
+        QVERIFY(!form->WebTB->isEnabled());
+        QCOMPARE(sink.Count(), 1);
+        QCOMPARE(sink.Read(QStringLiteral("1.env")),
+                 QByteArray("HELO author\nFROM author@bk.test\nTO author@bk.test\n"));
+
+        const QByteArray mail = sink.Read(QStringLiteral("1.eml"));
+        const QList<QByteArray> lines = mail.split('\n');
+        QCOMPARE(lines.size(), 13);  // twelve lines ending CR LF, then nothing
+        const QByteArray expected[] = {
+            "From: Ann Lee<author@bk.test>\r", "To: author@bk.test\r",
+            "Subject: New brikka result from Tartu, Estonia\r", "Mime-Version: 1.0\r",
+            "Content-Type: text/plain; charset=us-ascii\r", "\r", "\r",
+            "ann@home.test\r", "Ann Lee\r", "Tartu\r", "Estonia\r"};
+        for (int i = 0; i < 11; ++i) QCOMPARE(lines[i], expected[i]);
+        const std::string carrier = lines[11].chopped(1).toStdString();
+        const auto decoded = DecodeCarrier(carrier);
+        QVERIFY2(decoded.has_value(), carrier.c_str());
+        QCOMPARE(decoded->Score, 123456u);
+        QCOMPARE(decoded->Lines, 789u);
+        QCOMPARE(decoded->StartLevel, 7u);
+        QCOMPARE(decoded->GameType, 2u);
+
+        // Sending stays off until the player changes something.
+        form->CityEdit->setText(QStringLiteral("Tallinn"));
+        QVERIFY(form->WebTB->isEnabled());
+        QCOMPARE(form->PromptPanel->text(), Prompt);
+    }
+
+    void ServerDownEndsInConnectionFailed() {
+        auto form = NewForm();
+        form->show();
+        form->WebTB->click();
+        QCOMPARE(form->PromptPanel->text(), QStringLiteral("Connection failed :("));
+        QVERIFY(form->WebTB->isEnabled());
+        QVERIFY(!form->Sending());
+    }
+
+    // A refused end of data is a failure; the catch-all has the last word.
+    void RefusedDataEndsInConnectionFailed() {
+        TSmtpSink sink(QStringLiteral("refuse-data"));
+        QVERIFY(sink.Port != 0);
+        PointMailAt(sink.Port);
+        auto form = NewForm();
+        form->show();
+        QStringList seen;
+        form->ResultSMTP->OnFailure = [&](TSmtpClient&) {
+            form->ResultSMTPFailure();
+            seen << form->PromptPanel->text();
+        };
+        form->WebTB->click();
+        QCOMPARE(seen, QStringList{QStringLiteral("Failure :(")});
+        QCOMPARE(form->PromptPanel->text(), QStringLiteral("Connection failed :("));
+        QVERIFY(form->WebTB->isEnabled());
+        QCOMPARE(sink.Count(), 0);
+    }
+
+    // A mail the server took is not reported as failed because QUIT was refused,
+    // so the player is not led into sending it twice.
+    void RefusedQuitAfterDeliveryStaysDelivered() {
+        TSmtpSink sink(QStringLiteral("refuse-quit"));
+        QVERIFY(sink.Port != 0);
+        PointMailAt(sink.Port);
+        auto form = NewForm();
+        form->show();
+        form->WebTB->click();
+        QCOMPARE(sink.Count(), 1);
+        QCOMPARE(form->PromptPanel->text(), QStringLiteral("Your result is delivered!"));
+        QVERIFY(!form->WebTB->isEnabled());
+    }
+
+    // Typing while the mail is on its way neither hides the progress nor offers
+    // a second send.
+    void TypingDuringASendKeepsSendingOff() {
+        TSmtpSink sink;
+        QVERIFY(sink.Port != 0);
+        PointMailAt(sink.Port);
+        auto form = NewForm();
+        form->show();
+        bool enabledMidway = true;
+        QString promptMidway;
+        form->ResultSMTP->OnSendStart = [&](TSmtpClient&) {
+            form->ResultSMTPSendStart();
+            form->NameEdit->setText(QStringLiteral("Someone Else"));
+            enabledMidway = form->WebTB->isEnabled();
+            promptMidway = form->PromptPanel->text();
+        };
+        form->WebTB->click();
+        QVERIFY(!enabledMidway);
+        QCOMPARE(promptMidway, QStringLiteral("Send data..."));
+        QCOMPARE(form->PromptPanel->text(), QStringLiteral("Your result is delivered!"));
+    }
+};
+
+QTEST_MAIN(TSendResultTest)
+#include "SendResultTest.moc"
