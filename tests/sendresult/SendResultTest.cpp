@@ -4,6 +4,7 @@
 #include "app/platform/Platform.h"
 #include "champions/SendResult.h"
 #include "net/SmtpClient.h"
+#include "net/ScriptedPeer.h"
 #include "sendresult/ResultDecoder.h"
 
 #include <QCheckBox>
@@ -16,10 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <signal.h>
+#include <sys/prctl.h>
 
 #include <memory>
 
@@ -33,20 +32,21 @@ public:
     void ShowMessage(const QString& text) override { Messages << text; }
 };
 
-// aiosmtpd on a free port of 127.0.0.1, stopped by its process id.
+// aiosmtpd on a free port of 127.0.0.1 (the mail client's own test server),
+// stopped by its process id.
 class TSmtpSink {
 public:
-    explicit TSmtpSink(const QString& mode = QStringLiteral("accept")) {
+    TSmtpSink() {
         Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The server goes with the test even if the test dies.
+        Process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         Process.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(BRIKKAMO_SOURCE_DIR "/tests/sendresult/smtp_sink.py"), Folder.path(), mode});
-        if (!Process.waitForStarted(10000)) return;
-        while (!Process.canReadLine() && Process.waitForReadyRead(10000)) {
-        }
-        Port = Process.readLine().trimmed().toUShort();
+                      {QStringLiteral(BRIKKAMO_SOURCE_DIR "/tests/net/smtp_sink.py"), Folder.path()});
+        if (Process.waitForStarted(10000) && Process.waitForReadyRead(15000))
+            Port = Process.readLine().trimmed().toUShort();
     }
     ~TSmtpSink() {
-        Process.kill();
+        if (Process.processId() > 0) ::kill(pid_t(Process.processId()), SIGTERM);
         Process.waitForFinished(5000);
     }
     uint16_t Port = 0;
@@ -60,19 +60,6 @@ private:
     QTemporaryDir Folder;
     QProcess Process;
 };
-
-// A loopback port that nobody listens on.
-uint16_t ClosedPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
 
 void PointMailAt(uint16_t port) {
     qputenv("BRIKKAMO_SMTP_HOST", "127.0.0.1");
@@ -112,7 +99,7 @@ private slots:
         Recorder.Messages.clear();
         SetPlatform(&Recorder);
         // Never the real mail host: every test points the sender at loopback.
-        PointMailAt(ClosedPort());
+        PointMailAt(ClosedLoopbackPort());
     }
     void cleanup() {
         SetPlatform(nullptr);
@@ -277,10 +264,9 @@ private slots:
         QCOMPARE(form->PromptPanel->text(), QStringLiteral("Your result is delivered!"));
         QVERIFY(!form->WebTB->isEnabled());
         QCOMPARE(sink.Count(), 1);
-        QCOMPARE(sink.Read(QStringLiteral("1.env")),
-                 QByteArray("HELO author\nFROM author@bk.test\nTO author@bk.test\n"));
+        QCOMPARE(sink.Read(QStringLiteral("mail1.env")), QByteArray("author@bk.test\nauthor@bk.test\n"));
 
-        const QByteArray mail = sink.Read(QStringLiteral("1.eml"));
+        const QByteArray mail = sink.Read(QStringLiteral("mail1.eml"));
         const QList<QByteArray> lines = mail.split('\n');
         QCOMPARE(lines.size(), 13);  // twelve lines ending CR LF, then nothing
         const QByteArray expected[] = {
@@ -314,9 +300,10 @@ private slots:
 
     // A refused end of data is a failure; the catch-all has the last word.
     void RefusedDataEndsInConnectionFailed() {
-        TSmtpSink sink(QStringLiteral("refuse-data"));
-        QVERIFY(sink.Port != 0);
-        PointMailAt(sink.Port);
+        TPeerScript script;
+        script.Replies["."] = {"554 Transaction failed\r\n"};
+        TScriptedPeer peer(script);
+        PointMailAt(peer.Port());
         auto form = NewForm();
         form->show();
         QStringList seen;
@@ -328,19 +315,24 @@ private slots:
         QCOMPARE(seen, QStringList{QStringLiteral("Failure :(")});
         QCOMPARE(form->PromptPanel->text(), QStringLiteral("Connection failed :("));
         QVERIFY(form->WebTB->isEnabled());
-        QCOMPARE(sink.Count(), 0);
     }
 
     // A mail the server took is not reported as failed because QUIT was refused,
     // so the player is not led into sending it twice.
     void RefusedQuitAfterDeliveryStaysDelivered() {
-        TSmtpSink sink(QStringLiteral("refuse-quit"));
-        QVERIFY(sink.Port != 0);
-        PointMailAt(sink.Port);
+        TPeerScript script;
+        script.Replies["QUIT"] = {"554 Not now\r\n", true};
+        TScriptedPeer peer(script);
+        PointMailAt(peer.Port());
         auto form = NewForm();
         form->show();
         form->WebTB->click();
-        QCOMPARE(sink.Count(), 1);
+        const std::vector<std::string> commands = peer.Commands();
+        QVERIFY(commands.size() >= 6);
+        QCOMPARE(commands[0], std::string("HELO author"));
+        QCOMPARE(commands[2], std::string("MAIL FROM:<author@bk.test>"));
+        QCOMPARE(commands[3], std::string("RCPT TO:<author@bk.test>"));
+        QVERIFY(!peer.Data().isEmpty());
         QCOMPARE(form->PromptPanel->text(), QStringLiteral("Your result is delivered!"));
         QVERIFY(!form->WebTB->isEnabled());
     }
