@@ -1,0 +1,350 @@
+// The game driver: ticks, keys, Start, Pause, Level and Size, driven by calling
+// the handlers and sending key events, never by waiting for the timer.
+#include "support/ProgramFixture.h"
+
+#include "app/Icons.h"
+#include "app/Main.h"
+#include "app/platform/Globals.h"
+#include "champions/BPList.h"
+#include "engine/MathBrikkaUnit.h"
+#include "render/GraphBrikkaUnit.h"
+#include "tools/Options.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+struct TState {
+    bool Running, StartEnabled, StartPlaying, PauseEnabled, PauseDown, TimerOn;
+};
+
+TState StateOf(const TMainForm* w) {
+    return {GameRunning, w->StartTB->isEnabled(), w->StartTBImage == StopImage, w->PauseTB->isEnabled(),
+            w->PauseTB->isChecked(), w->Timer1->isActive()};
+}
+
+const TState Idle{false, true, false, false, false, false};
+const TState Playing{true, true, true, true, false, true};
+const TState Paused{true, false, true, true, true, false};
+const TState Suspended{true, true, true, true, false, false};
+
+bool Same(const TState& a, const TState& b) {
+    return a.Running == b.Running && a.StartEnabled == b.StartEnabled && a.StartPlaying == b.StartPlaying &&
+           a.PauseEnabled == b.PauseEnabled && a.PauseDown == b.PauseDown && a.TimerOn == b.TimerOn;
+}
+
+void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(MainForm, key, mods); }
+
+// Fills row of the well except the given column.
+void FillRowExcept(TGraphBrikka* game, int row, int freeColumn) {
+    for (int x = 1; x <= 10; ++x) game->Cells[x][row] = x == freeColumn ? 0 : 1;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TProgramFixture> Fixture;
+    TMainForm* W = nullptr;
+    TGraphBrikka* G = nullptr;
+
+private slots:
+    void init() {
+        Fixture = std::make_unique<TProgramFixture>();
+        QVERIFY(Fixture->CreateWindows());
+        W = MainForm;
+        G = W->Game;
+        // Every result stays out of the ten best, so game over ends in "Finish!".
+        FillChampionsTable(4000000000u);
+        OptionsForm->SoundCB->setChecked(false);
+        QCOMPARE(Fixture->Desktop.ErrorMessages(), QStringList());
+    }
+    void cleanup() { Fixture.reset(); }
+
+    void windowAtSizeOne() {
+        QCOMPARE(W->windowTitle(), QStringLiteral("Brikkamo"));
+        QCOMPARE(W->size(), QSize(204, 244));
+        QCOMPARE(W->WorkArea->geometry(), QRect(0, 0, 124, 244));
+        QCOMPARE(W->ToolBar7->geometry(), QRect(125, 215, 79, 29));
+        QVERIFY(!(W->windowFlags() & Qt::WindowMaximizeButtonHint));
+        const QStringList hints{W->StartTB->toolTip(), W->PauseTB->toolTip(), W->BestPlayerTB->toolTip(),
+                                W->OptionsTB->toolTip(), W->HelpTB->toolTip(), W->AboutTB->toolTip(),
+                                W->ExitTB->toolTip()};
+        QCOMPARE(hints, QStringList({"Start", "Pause", "Champions", "Options", "Help", "About", "Exit"}));
+        QVERIFY(W->PauseTB->isCheckable());
+        QVERIFY(Same(StateOf(W), Idle));
+    }
+
+    // A brick of width w is dealt in column (10 - w) div 2 + 1, row 1.
+    void spawnColumnForEachWidth() {
+        const struct { uint8_t shape; int width, column; } cases[] = {
+            {1, 1, 5}, {2, 2, 5}, {3, 3, 4}, {5, 4, 4}, {12, 5, 3}};
+        for (const auto& c : cases) {
+            G->NextShape = c.shape;
+            W->StartTBClick();
+            QCOMPARE(int(G->ShapeWidth), c.width);
+            QCOMPARE(int(G->X), c.column);
+            QCOMPARE(int(G->Y), 1);
+            W->StartTBClick();  // stop
+        }
+    }
+
+    // Down throws the brick and makes the next tick come at once; after the
+    // landing the level's interval is back.
+    void hardDropThenOneMillisecondThenLevelInterval() {
+        G->NextShape = 6;
+        W->StartTBClick();
+        QCOMPARE(W->Timer1->interval(), 616);
+        Key(Qt::Key_Down);
+        QCOMPARE(int(G->Y), 19);
+        QCOMPARE(W->Timer1->interval(), 1);
+        QVERIFY(G->Score > 0);
+        W->Timer1Timer();
+        QCOMPARE(int(G->Y), 1);  // the next brick is dealt
+        QCOMPARE(W->Timer1->interval(), 616);
+        W->Timer1Timer();
+        QCOMPARE(int(G->Y), 2);
+        QCOMPARE(W->Timer1->interval(), 616);
+    }
+
+    void arrowsMoveOnlyWhileTheTimerRuns() {
+        Key(Qt::Key_Left);  // idle: nothing to move, nothing breaks
+        G->NextShape = 6;
+        W->StartTBClick();
+        Key(Qt::Key_Left);
+        QCOMPARE(int(G->X), 4);
+        Key(Qt::Key_F3);  // pause
+        Key(Qt::Key_Left);
+        Key(Qt::Key_Down);
+        QCOMPARE(int(G->X), 4);
+        QCOMPARE(int(G->Y), 1);
+        Key(Qt::Key_F3);
+        Key(Qt::Key_Right);
+        QCOMPARE(int(G->X), 5);
+    }
+
+    // The brick that no longer fits ends the game at that tick and is not drawn;
+    // a blind game gets ten per cent more; the panels and the well are reset.
+    void gameOver_data() {
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<uint>("scoreBefore");
+        QTest::addColumn<QString>("finalScore");
+        QTest::addColumn<int>("fontPixels");
+        QTest::newRow("with preview") << true << 1234u << "1234" << 13;
+        QTest::newRow("blind bonus") << false << 1234u << "1357" << 13;
+        QTest::newRow("large score, small font") << true << 100000u << "100000" << 11;
+        QTest::newRow("bonus crosses 99999") << false << 99999u << "109999" << 11;
+    }
+    void gameOver() {
+        QFETCH(bool, preview);
+        QFETCH(uint, scoreBefore);
+        QFETCH(QString, finalScore);
+        QFETCH(int, fontPixels);
+        OptionsForm->ShowNextBrickCB->setChecked(preview);
+        G->NextShape = 6;  // the square, columns 5-6
+        W->StartTBClick();
+        for (int row = 3; row <= 20; ++row) FillRowExcept(G, row, 10);
+        G->NextShape = 5;  // a bar over columns 4-7 of row 1: no room
+        G->Score = scoreBefore;
+
+        QString panelAtResult;
+        int fontAtResult = 0;
+        bool newBrickDrawn = true;
+        Fixture->Desktop.OnMessage = [&](const QString&) {
+            panelAtResult = W->ScorePanel->text();
+            fontAtResult = W->ScorePanel->font().pixelSize();
+            newBrickDrawn = G->Cells[4][1] || G->Cells[7][1];
+        };
+        W->Timer1Timer();
+        Fixture->Desktop.OnMessage = nullptr;
+
+        QCOMPARE(Fixture->Desktop.Messages,
+                 QStringList(QStringLiteral("Finish!\n\rScore: %1\n\rLines: 0").arg(finalScore)));
+        QCOMPARE(panelAtResult, finalScore);
+        QCOMPARE(fontAtResult, fontPixels);
+        QVERIFY(!newBrickDrawn);
+        QVERIFY(Same(StateOf(W), Idle));
+        QCOMPARE(W->StartTB->toolTip(), QStringLiteral("Start"));
+        QCOMPARE(W->ScorePanel->text(), QStringLiteral("0"));
+        QCOMPARE(W->ScorePanel->font().pixelSize(), 13);
+        QCOMPARE(int(G->Score), 0);
+        QCOMPARE(int(G->Cells[5][1]), 0);
+        QCOMPARE(int(G->Cells[1][20]), 0);
+    }
+
+    // The rows earned fix the lowest level that can be chosen.
+    void levelMinimumAfterTenAndNinetyLines_data() {
+        QTest::addColumn<int>("linesBefore");
+        QTest::addColumn<int>("minimum");
+        QTest::newRow("10 lines") << 9 << 2;
+        QTest::newRow("90 lines") << 89 << 10;
+    }
+    void levelMinimumAfterTenAndNinetyLines() {
+        QFETCH(int, linesBefore);
+        QFETCH(int, minimum);
+        G->NextShape = 1;  // one cell, column 5
+        W->StartTBClick();
+        FillRowExcept(G, 20, 5);
+        G->Lines = uint16_t(linesBefore);
+        Key(Qt::Key_Down);
+        W->Timer1Timer();
+        QCOMPARE(int(G->Lines), linesBefore + 1);
+        QCOMPARE(W->LinesPanel->text(), QString::number(linesBefore + 1));
+        QCOMPARE(int(G->Level), minimum);
+        QCOMPARE(W->LevelPanel->text(), QString::number(minimum));
+        QCOMPARE(W->LevelUpDown->Min(), minimum);
+        QCOMPARE(W->Timer1->interval(), (12 - minimum) * 56);
+        Key(Qt::Key_Minus, Qt::KeypadModifier);  // cannot go below the minimum
+        QCOMPARE(int(G->Level), minimum);
+    }
+
+    void stateTable() {
+        const auto expect = [this](const TState& state, const char* where) {
+            if (!Same(StateOf(W), state)) QFAIL(where);
+        };
+        Key(Qt::Key_F3);
+        expect(Idle, "F3 while idle does nothing");
+        Key(Qt::Key_F2);
+        expect(Playing, "F2 starts");
+        QCOMPARE(W->StartTB->toolTip(), QStringLiteral("Stop"));
+        Key(Qt::Key_F3);
+        expect(Paused, "F3 pauses");
+        Key(Qt::Key_F2);
+        expect(Paused, "F2 while paused does nothing");
+
+        // A secondary window leaves a paused game paused...
+        QTimer::singleShot(0, OptionsForm, [&] {
+            expect(Paused, "options over a paused game");
+            OptionsForm->reject();
+        });
+        Key(Qt::Key_F5);
+        expect(Paused, "closing the options keeps the pause");
+
+        Key(Qt::Key_F3);
+        expect(Playing, "F3 resumes");
+        // ...and suspends a running one until it closes.
+        QTimer::singleShot(0, OptionsForm, [&] {
+            expect(Suspended, "options over a running game");
+            OptionsForm->reject();
+        });
+        Key(Qt::Key_F5);
+        expect(Playing, "closing the options resumes");
+
+        Key(Qt::Key_F2);
+        expect(Idle, "F2 stops");
+        QCOMPARE(Fixture->Desktop.Messages, QStringList());  // a stopped game enters no result
+    }
+
+    void keypadWithModifiers_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("level");
+        QTest::newRow("alone: level") << int(Qt::NoModifier) << 1 << 2;
+        QTest::newRow("Ctrl: size") << int(Qt::ControlModifier) << 2 << 1;
+        QTest::newRow("Shift: nothing") << int(Qt::ShiftModifier) << 1 << 1;
+        QTest::newRow("Alt: nothing") << int(Qt::AltModifier) << 1 << 1;
+        QTest::newRow("Ctrl+Shift: nothing") << int(Qt::ControlModifier | Qt::ShiftModifier) << 1 << 1;
+    }
+    void keypadWithModifiers() {
+        QFETCH(int, modifiers);
+        QFETCH(int, size);
+        QFETCH(int, level);
+        QVERIFY(G->SizeCount >= 2);
+        Key(Qt::Key_Plus, Qt::KeyboardModifiers(modifiers) | Qt::KeypadModifier);
+        QCOMPARE(W->SizeUpDown->Position(), size);
+        QCOMPARE(W->SizePanel->text(), QString::number(size));
+        QCOMPARE(int(G->Level), level);
+        QCOMPARE(W->LevelPanel->text(), QString::number(level));
+        Key(Qt::Key_Plus, Qt::KeyboardModifiers(modifiers));  // the main keyboard's + is not handled
+        QCOMPARE(W->SizeUpDown->Position(), size);
+        QCOMPARE(int(G->Level), level);
+    }
+
+    // A size change resizes the window and the well, saves the size and puts
+    // the pointer on the arrow that was used.
+    void sizeChange() {
+        const int step = G->SizeStep;
+        Key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(G->CellSize, 12 + step);
+        QCOMPARE(W->height(), 244 + 20 * step);
+        QCOMPARE(W->width(), W->height() / 2 + 82);
+        QCOMPARE(W->WorkArea->size(), QSize(10 * G->CellSize + 4, 20 * G->CellSize + 4));
+        QCOMPARE(W->ToolBar1->x(), W->width() - 79);
+        QVERIFY(Fixture->SettingsLines().contains(QStringLiteral("Size=2")));
+        const QRect upper(W->SizeUpDown->mapToGlobal(W->SizeUpDown->UpperArrow().topLeft()),
+                          W->SizeUpDown->UpperArrow().size());
+        QCOMPARE(Fixture->Desktop.CursorMoves.size(), 1);
+        QVERIFY(upper.contains(Fixture->Desktop.CursorMoves.last()));
+        Key(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+        const QRect lower(W->SizeUpDown->mapToGlobal(W->SizeUpDown->LowerArrow().topLeft()),
+                          W->SizeUpDown->LowerArrow().size());
+        QVERIFY(lower.contains(Fixture->Desktop.CursorMoves.last()));
+        QCOMPARE(W->size(), QSize(204, 244));
+    }
+
+    // A level chosen while idle becomes the starting level, saved at the next
+    // Start; one chosen during a game does not.
+    void levelChosenIdleIsSavedAtStart() {
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(int(G->StartLevel), 2);
+        QVERIFY(Fixture->SettingsLines().contains(QStringLiteral("Starting level=1")));
+        Key(Qt::Key_F2);
+        QVERIFY(Fixture->SettingsLines().contains(QStringLiteral("Starting level=2")));
+        QCOMPARE(W->Timer1->interval(), 560);
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(int(G->Level), 3);
+        QCOMPARE(int(G->StartLevel), 2);
+        QCOMPARE(W->Timer1->interval(), 504);
+        Key(Qt::Key_F2);  // stop
+        Key(Qt::Key_F2);  // start again at the starting level
+        QCOMPARE(int(G->Level), 2);
+        QVERIFY(Fixture->SettingsLines().contains(QStringLiteral("Starting level=2")));
+    }
+
+    void levelAtTheTopStaysAndPlaysNothing() {
+        for (int i = 0; i < 12; ++i) Key(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(int(G->Level), 10);
+        QCOMPARE(W->LevelPanel->text(), QStringLiteral("10"));
+    }
+
+    // The game type chosen in the options deals from its range and is saved.
+    void gameTypeClick() {
+        OptionsForm->GameTypeRG->Item(1)->click();
+        QCOMPARE(int(ShapeFirst), 12);
+        QCOMPARE(int(ShapeCount), 18);
+        QVERIFY(G->NextShape >= 12 && G->NextShape <= 29);
+        QCOMPARE(int(BestPlayerForm->GameType), 1);
+        QVERIFY(Fixture->SettingsLines().contains(QStringLiteral("Game type=Pentikka")));
+    }
+
+    void trackBarsSetTheColourAtOnce() {
+        OptionsForm->RedTB->setValue(0);
+        OptionsForm->GreenTB->setValue(0);
+        OptionsForm->BlueTB->setValue(0);
+        QCOMPARE(G->BackColor, 0u);
+        QCOMPARE(OptionsForm->ColorNumberPanel->text(), QStringLiteral("clBlack"));
+        OptionsForm->RedTB->setValue(1);
+        OptionsForm->GreenTB->setValue(2);
+        OptionsForm->BlueTB->setValue(3);
+        QCOMPARE(G->BackColor, 0x00030201u);
+        QCOMPARE(OptionsForm->ColorNumberPanel->text(), QStringLiteral("$00030201"));
+    }
+
+    void escapeCloses() {
+        W->show();
+        Key(Qt::Key_Escape);
+        QVERIFY(!W->isVisible());
+    }
+};
+
+BRIKKAMO_WINDOW_TEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
