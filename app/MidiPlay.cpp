@@ -12,7 +12,9 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -131,41 +133,59 @@ int MidiLengthTicks(const QByteArray& smf, const QString& fileName) {
 
 namespace {
 
-bool LoadSynth() {
-    std::lock_guard<std::mutex> guard(SynthLock);
-    if (Synth) return true;
-    const int rate = SoundDeviceRate();
-    if (rate <= 0) return false;
-    // FluidSynth's warnings (missing presets and the like) are not the player's business.
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
-    Settings = new_fluid_settings();
-    fluid_settings_setnum(Settings, "synth.sample-rate", rate);
-    fluid_settings_setint(Settings, "synth.threadsafe-api", 0);  // SynthLock serialises
+// The soundfont takes from 25 ms to half a second to load: a worker thread
+// loads it while start-up goes on, and music starts once it is there.
+std::thread Loader;
+std::atomic<bool> LoadFailed{false};
+
+void LoadSynth(int rate) {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // SynthLock serialises
     // FluidSynth's default gain leaves the music some 20 dB under the effects.
-    fluid_settings_setnum(Settings, "synth.gain", 0.6);
-    Synth = new_fluid_synth(Settings);
-    if (!Synth || fluid_synth_sfload(Synth, SoundFontPath, 1) == FLUID_FAILED) {
-        if (Synth) delete_fluid_synth(Synth);
-        delete_fluid_settings(Settings);
-        Synth = nullptr;
-        Settings = nullptr;
-        return false;
+    fluid_settings_setnum(settings, "synth.gain", 0.6);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    if (!synth || fluid_synth_sfload(synth, SoundFontPath, 1) == FLUID_FAILED) {
+        if (synth) delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        LoadFailed = true;
+        return;
     }
-    return true;
+    std::lock_guard<std::mutex> guard(SynthLock);
+    Settings = settings;
+    Synth = synth;
+    TMidiPlayer::SynthArrived();
 }
 
 }  // namespace
 
-bool PrepareMidiSynth() {
-    if (!LoadSynth()) return false;
+void StartMidiSynth() {
+    if (Loader.joinable() || LoadFailed) return;
+    {
+        std::lock_guard<std::mutex> guard(SynthLock);
+        if (Synth) return;
+    }
+    const int rate = SoundDeviceRate();
+    if (rate <= 0) return;
+    // FluidSynth's warnings (missing presets and the like) are not the player's business.
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
     // Outside SynthLock: the hook runs with the audio lock held and then takes SynthLock.
     Mix_HookMusic(&TMidiPlayer::Render, nullptr);
-    return true;
+    Loader = std::thread(LoadSynth, rate);
+}
+
+bool PrepareMidiSynth() {
+    StartMidiSynth();
+    if (Loader.joinable()) Loader.join();
+    std::lock_guard<std::mutex> guard(SynthLock);
+    return Synth != nullptr;
 }
 
 void ReleaseMidiSynth() {
     Mix_HookMusic(nullptr, nullptr);  // returns once the hook has stopped running
+    if (Loader.joinable()) Loader.join();
+    LoadFailed = false;
     std::lock_guard<std::mutex> guard(SynthLock);
     if (Active) return;  // a player still uses it
     if (Synth) delete_fluid_synth(Synth);
@@ -181,6 +201,10 @@ TMidiPlayer::~TMidiPlayer() {
     if (Player) delete_fluid_player(Player);
     Player = nullptr;
     if (Active == this) Active = nullptr;
+}
+
+void TMidiPlayer::SynthArrived() {
+    if (Active && !Active->Smf.isEmpty() && !Active->Player) Active->Rewind();
 }
 
 void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
@@ -199,6 +223,8 @@ void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
 
 void TMidiPlayer::Rewind() {
     if (Player) delete_fluid_player(Player);
+    Player = nullptr;
+    if (!Synth) return;  // made when the synthesizer arrives
     fluid_synth_all_sounds_off(Synth, -1);
     fluid_synth_system_reset(Synth);
     Player = new_fluid_player(Synth);
@@ -217,7 +243,8 @@ void TMidiPlayer::Open(const QString& fileName) {
                                    .toStdString());
     const QByteArray smf = UnwrapMidi(file.readAll(), fileName);
     const int ticks = MidiLengthTicks(smf, fileName);
-    if (!PrepareMidiSynth())
+    StartMidiSynth();
+    if (LoadFailed || SoundDeviceRate() <= 0)
         throw EMidiDeviceError(QStringLiteral("The MIDI synthesizer cannot load its sound font %1.")
                                    .arg(QString::fromUtf8(SoundFontPath))
                                    .toStdString());
@@ -225,17 +252,12 @@ void TMidiPlayer::Open(const QString& fileName) {
     Smf = smf;
     Ticks = ticks;
     Rewind();
-    if (!Player) {
-        Smf.clear();
-        Ticks = 0;
-        throw EMidiDeviceError("The MIDI synthesizer has no player for this piece.");
-    }
     Active = this;
 }
 
 void TMidiPlayer::Play() {
     std::lock_guard<std::mutex> guard(SynthLock);
-    if (!Player) return;
+    if (Smf.isEmpty()) return;
     if (AtEnd) {
         Rewind();
         AtEnd = false;
@@ -260,11 +282,13 @@ void TMidiPlayer::Close() {
     Ticks = 0;
     Running = false;
     AtEnd = false;
+    if (Active == this) Active = nullptr;
 }
 
 int TMidiPlayer::Position() const {
     std::lock_guard<std::mutex> guard(SynthLock);
-    if (!Player || AtEnd) return Ticks;
+    if (Smf.isEmpty() || AtEnd || LoadFailed) return Ticks;
+    if (!Player) return 0;  // waiting for the synthesizer
     return std::min(fluid_player_get_current_tick(Player), Ticks);
 }
 
@@ -275,5 +299,5 @@ int TMidiPlayer::Length() const {
 
 bool TMidiPlayer::Playing() const {
     std::lock_guard<std::mutex> guard(SynthLock);
-    return Running && Player;
+    return Running && !Smf.isEmpty();
 }

@@ -25,10 +25,13 @@ int MidiLengthTicks(const QByteArray& smf, const QString& fileName);
 
 // The soundfont the synthesizer loads, once per run.
 inline constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-// Loads the synthesizer and its soundfont now (it is otherwise loaded by the
-// first player); false when the soundfont cannot be loaded.
+// Starts loading the synthesizer and its soundfont on a worker thread (once per
+// run; the device must be open). A piece opened before it is ready starts
+// playing when it arrives.
+void StartMidiSynth();
+// Waits until the synthesizer is loaded; false when the soundfont cannot be.
 bool PrepareMidiSynth();
-// Frees the synthesizer; only when no player exists and the device closes.
+// Frees the synthesizer as the device closes (kept while a player has a piece).
 void ReleaseMidiSynth();
 
 class TMidiPlayer : public QObject {
@@ -47,19 +50,22 @@ public:
     void Stop();
     void Close();
     // Without a piece (closed, or after a failed Open) both are 0: "at its end".
+    // While the synthesizer is still loading, the position is 0.
     int Position() const;
     int Length() const;
     bool Playing() const;
 
     // SDL_mixer's music hook: renders the active player's piece.
     static void Render(void* unused, unsigned char* stream, int len);
+    // The synthesizer has just been loaded (SynthLock held).
+    static void SynthArrived();
 
 signals:
     // The piece reached its end.
     void Notify();
 
 private:
-    void Rewind();  // a fresh player of the same piece, at tick 0; audio locked
+    void Rewind();  // a fresh player of the same piece at tick 0; SynthLock held
 
     QByteArray Smf;
     int Ticks = 0;

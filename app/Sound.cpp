@@ -137,6 +137,7 @@ bool OpenSoundDevice() {
     int channels = 0;
     Mix_QuerySpec(&Rate, &format, &channels);
     DeviceOpen = true;
+    StartMidiSynth();  // the soundfont loads while start-up goes on
     static bool cleanupRegistered = false;
     if (!cleanupRegistered && QCoreApplication::instance()) {
         qAddPostRoutine(CloseSoundDevice);
