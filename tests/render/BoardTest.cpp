@@ -309,3 +309,18 @@ TEST_F(Board, FractionalRatioLeavesNoGapsBetweenCells) {
         }
     }
 }
+
+TEST(BoardWithoutScheme, StillDrawsVisibleBricks) {
+    TGraphBrikka game;
+    TRecordingView screen;
+    screen.Size = QSize(124, 244);
+    game.BoardView = &screen;
+    game.ChangeLevel(3);
+    game.SetShape(1);
+    game.X = 5;
+    game.Y = 20;
+    game.PlaceShape();
+    game.RebuildBoard();
+    EXPECT_FALSE(game.CellPicture.isNull());
+    EXPECT_NE(screen.Picture.pixel(4 * 12 + 8, 19 * 12 + 8), Back);
+}

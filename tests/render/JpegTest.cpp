@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
+
+#include <cstdio>
+
+#include <jpeglib.h>
 
 #include "render/Jpeg.h"
 
@@ -25,7 +30,59 @@ qsizetype FindMarker(const QByteArray& data, unsigned char code) {
     return -1;
 }
 
+// A JPEG in another colour space than ours writes: grey (one component) or
+// CMYK (four, stored inverted as Adobe does). Every sample is value.
+QByteArray EncodeOther(J_COLOR_SPACE space, int components, unsigned char value) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = 16;
+    c.image_height = 16;
+    c.input_components = components;
+    c.in_color_space = space;
+    jpeg_set_defaults(&c);
+    if (space == JCS_CMYK)
+        c.write_Adobe_marker = TRUE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(16 * components), value);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    QByteArray out(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return out;
+}
+
 }  // namespace
+
+TEST(Jpeg, GreyAndCmykPicturesDecodeToColour) {
+    const struct {
+        const char* name;
+        QByteArray data;
+        QRgb expected;
+    } cases[] = {
+        {"grey", EncodeOther(JCS_GRAYSCALE, 1, 100), qRgb(100, 100, 100)},
+        // Inverted CMYK: 255 means no ink, so all 255 is white and K = 64 dark.
+        {"cmyk white", EncodeOther(JCS_CMYK, 4, 255), qRgb(255, 255, 255)},
+        {"cmyk dark", EncodeOther(JCS_CMYK, 4, 64), qRgb(16, 16, 16)},
+    };
+    for (const auto& c : cases) {
+        const QImage image = DecodeJpeg(c.data);
+        ASSERT_EQ(image.size(), QSize(16, 16)) << c.name;
+        const QRgb p = image.pixel(8, 8);
+        EXPECT_NEAR(qRed(p), qRed(c.expected), 3) << c.name;
+        EXPECT_NEAR(qGreen(p), qGreen(c.expected), 3) << c.name;
+        EXPECT_NEAR(qBlue(p), qBlue(c.expected), 3) << c.name;
+        EXPECT_EQ(qAlpha(p), 255) << c.name;
+    }
+}
 
 TEST(Jpeg, RoundTripKeepsSizeAndColours) {
     const QImage original = Gradient(72, 40);
