@@ -2,9 +2,10 @@
 // Scheme01.brk (glossy beads with emblems) and Scheme02.brk (bevelled tiles
 // with patterns) into the folder given as the only argument.
 //
-// Same bytes on every run: shapes are filled by QPainter without antialiasing
-// at four times the size, shading is plain arithmetic (no sin, no exp), and the
-// result is averaged down by integer rounding.
+// Same bytes on every run and machine: shapes are filled by QPainter without
+// antialiasing at four times the size (outlines with miter joins, which need no
+// trigonometry), shading is plain arithmetic (no sin, no exp), and the result
+// is averaged down with plain rounding.
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +126,7 @@ private:
             p.setRenderHint(QPainter::Antialiasing, false);
             p.scale(Super, Super);
             if (penWidth > 0) {
-                p.setPen(QPen(Qt::white, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setPen(QPen(Qt::white, penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
                 p.setBrush(Qt::white);
                 p.drawPath(path);
             } else {
