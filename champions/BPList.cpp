@@ -1,13 +1,11 @@
 #include "champions/BPList.h"
 
 #include "app/Icons.h"
-#include "app/Main.h"
 #include "app/Sound.h"
 #include "app/platform/Ansi.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
 #include "champions/RsaLib.h"
-#include "champions/SendResult.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -149,11 +147,7 @@ void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
     LastScore = Score;
     LastLines = Lines;
     LastGameType = GameType;
-    if (SendResultForm) {
-        SendResultForm->Score = Score;
-        SendResultForm->Lines = Lines;
-        SendResultForm->GameType = GameType;
-    }
+    GiveResultToSendWindow(Score, Lines, GameType);
     new TBPShowThread(this);
 }
 
@@ -239,12 +233,8 @@ void TBestPlayerForm::DeleteButtonClick() {
 
 void TBestPlayerForm::WebTBClick() {
     WebTB->setEnabled(false);
-    if (SendResultForm) {
-        SendResultForm->Score = LastScore;
-        SendResultForm->Lines = LastLines;
-        SendResultForm->GameType = LastGameType;
-        SendResultForm->exec();
-    }
+    GiveResultToSendWindow(LastScore, LastLines, LastGameType);
+    ShowSendResultWindow();
 }
 
 void TBestPlayerForm::WebChampionsTBClick() {
@@ -268,12 +258,7 @@ void TBestPlayerForm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TBestPlayerForm::FormClose() {
-    // The main window stopped a running, unpaused game before showing this one.
-    if (GameRunning && MainForm && MainForm->PauseTB && MainForm->Timer1 &&
-        !MainForm->PauseTB->isChecked())
-        MainForm->Timer1->start();
-}
+void TBestPlayerForm::FormClose() { ResumeGameAfterChampions(); }
 
 void TBestPlayerForm::done(int result) {
     FormClose();

@@ -79,6 +79,14 @@ private:
     void MarkRow(int row);
 };
 
+// The window's links to its neighbours (BPListLinks.cpp), apart so the window
+// can be tested without them.
+// The main window stopped a running, unpaused game before this window showed.
+void ResumeGameAfterChampions();
+void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType);
+// Shows the send-result window modally, when it exists.
+void ShowSendResultWindow();
+
 // Plays the champions sound to its end on its own thread, then has the
 // user-interface thread show the champions window modally and waits for it to
 // close. Created running; frees itself when done.

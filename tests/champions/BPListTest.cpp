@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <tuple>
 #include <thread>
 
 // The sound device's stand-in: records every call, and holds the champions
@@ -37,6 +38,19 @@ void PlaySoundEffect(TSoundId id, bool synchronous) {
     if (id == ChampionsSound && ChampionsGate) ChampionsGate->tryAcquire(1, 10000);
     if (id == ChampionsSound) ChampionsSoundEnded = true;
 }
+
+// The neighbouring windows' stand-ins.
+namespace {
+int GameResumed = 0;
+int SendWindowShown = 0;
+QList<std::tuple<uint32_t, uint16_t, uint8_t>> ResultsGiven;
+}  // namespace
+
+void ResumeGameAfterChampions() { ++GameResumed; }
+void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType) {
+    ResultsGiven.append({score, lines, gameType});
+}
+void ShowSendResultWindow() { ++SendWindowShown; }
 
 namespace {
 
@@ -92,6 +106,8 @@ private slots:
         StandIn = TStandIn();
         SetPlatform(&StandIn);
         TakeSoundCalls();
+        GameResumed = SendWindowShown = 0;
+        ResultsGiven.clear();
     }
     void cleanup() { SetPlatform(nullptr); }
 
@@ -157,6 +173,7 @@ private slots:
             QCOMPARE(ReadFile(Path), file);
             QVERIFY(!form.WebTB->isEnabled());
             QCOMPARE(form.NewEntryRow, uint8_t(0));
+            QVERIFY(ResultsGiven.isEmpty());
             return;
         }
         QVERIFY(StandIn.Messages.isEmpty());
@@ -166,6 +183,7 @@ private slots:
         QCOMPARE(form.LastScore, score);
         QCOMPARE(form.LastLines, lines);
         QCOMPARE(form.LastGameType, uint8_t(1));
+        QCOMPARE(ResultsGiven, (QList<std::tuple<uint32_t, uint16_t, uint8_t>>{{score, lines, 1}}));
 
         QList<uint32_t> scores = before;
         scores.insert(place - 1, score);
@@ -303,11 +321,18 @@ private slots:
                                             "http://brikkamo.example/Championship/"}));
     }
 
-    void webTBIsUsedOnce() {
+    void webTBSendsTheLastResultOnce() {
         TBestPlayerForm form(nullptr, Path);
-        form.WebTB->setEnabled(true);
+        StandIn.Answer = QStringLiteral("Eve");
+        form.GameType = 2;
+        form.RecordGameResult(321, 12);
+        form.GameType = 0;  // the options changed the type since
+        ResultsGiven.clear();
+        QVERIFY(form.WebTB->isEnabled());
         form.WebTB->click();
         QVERIFY(!form.WebTB->isEnabled());
+        QCOMPARE(ResultsGiven, (QList<std::tuple<uint32_t, uint16_t, uint8_t>>{{321, 12, 2}}));
+        QCOMPARE(SendWindowShown, 1);
     }
 
     void escAndExitClose() {
@@ -319,6 +344,7 @@ private slots:
         form.show();
         form.ExitTB->click();
         QVERIFY(!form.isVisible());
+        QCOMPARE(GameResumed, 2);  // each closing lets a paused-for-us game go on
     }
 
     // The window opens only after the champions sound has ended, on the
