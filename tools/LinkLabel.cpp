@@ -150,15 +150,14 @@ QFont SmallFont() {
     return font;
 }
 
-QFont FitSmallFont(const QList<QPair<QString, int>>& texts) {
+QFont FitSmallFont(const QList<QPair<QString, int>>& texts, QFont font) {
     auto fits = [&](const QFont& font) {
         const QFontMetrics metrics(font);
         for (const auto& [text, width] : texts)
             if (metrics.horizontalAdvance(text) > width) return false;
         return true;
     };
-    QFont font = SmallFont();
-    for (int pixels = SmallFontPixels; pixels >= 8; --pixels) {
+    for (int pixels = font.pixelSize(); pixels >= 8; --pixels) {
         font.setPixelSize(pixels);
         for (int stretch = 100; stretch >= 85; --stretch) {
             font.setStretch(stretch);

@@ -88,14 +88,14 @@ private:
     bool Pressed = false;
 };
 
+// Pixel size of SmallFont: 8 points at 96 dots per inch.
+constexpr int SmallFontPixels = 11;
 // The 8-point sans serif of the windows' small text, as a pixel size so it looks
 // the same at any screen resolution setting.
 QFont SmallFont();
-// Pixel size of SmallFont: 8 points at 96 dots per inch.
-constexpr int SmallFontPixels = 11;
-// SmallFont narrowed (down to 85 %) and then made smaller, as little as it takes
-// for each text to fit within the width given with it.
-QFont FitSmallFont(const QList<QPair<QString, int>>& texts);
+// font (SmallFont unless given) narrowed down to 85 % and then made smaller, as
+// little as it takes for each text to fit within the width given with it.
+QFont FitSmallFont(const QList<QPair<QString, int>>& texts, QFont font = SmallFont());
 
 // The link colour, 0x00FF0000 in the design's BGR order.
 QColor LinkColor();

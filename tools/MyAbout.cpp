@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MailWait = 500;  // milliseconds
@@ -76,21 +78,17 @@ QPixmap ProgramPicture(qreal ratio) {
     return QPixmap::fromImage(image);
 }
 
-// A caption in one ink on a transparent ground, one text line per entry.
-QPixmap CaptionPicture(QSize size, const QStringList& lines, const QColor& ink, qreal ratio) {
+// A caption in one ink on a transparent ground, its lines one under the other.
+QPixmap CaptionPicture(QSize size, const QStringList& lines, const QFont& font, const QColor& ink,
+                       qreal ratio) {
     QImage image = NewPicture(size, ratio);
-    const int lineHeight = size.height() / lines.size();
-    QFont font = SmallFont();
-    font.setBold(true);
-    font.setPixelSize(lineHeight);
-    for (const QString& line : lines)
-        while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(line) > size.width())
-            font.setPixelSize(font.pixelSize() - 1);
+    const int lineHeight = std::min<int>(size.height() / lines.size(), 13);
+    const int top = (size.height() - lineHeight * lines.size()) / 2;
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(ink);
     for (int i = 0; i < lines.size(); ++i)
-        painter.drawText(QRect(0, i * lineHeight, size.width(), lineHeight),
+        painter.drawText(QRect(0, top + i * lineHeight, size.width(), lineHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
     return QPixmap::fromImage(image);
 }
@@ -163,13 +161,17 @@ TAboutBox::TAboutBox(QWidget* parent) : TLinkForm(parent) {
     Label1->setWordWrap(true);
 
     ProgramIcon = NewImage(Panel1, {8, 89, 47, 47}, ProgramPicture(ratio));
-    RealizImage = NewImage(Panel1, {64, 89, 120, 32},
-                           CaptionPicture({120, 32}, {QStringLiteral("Home page and"),
-                                                      QStringLiteral("championship:")}, ink, ratio));
-    PrgImage = NewImage(Panel1, {8, 143, 137, 11},
-                        CaptionPicture({137, 11}, {QStringLiteral("Letters to the developer:")}, ink, ratio));
-    WebImage = NewImage(Panel1, {8, 173, 128, 11},
-                        CaptionPicture({128, 11}, {QStringLiteral("Ideas, wishes, bugs:")}, ink, ratio));
+    const QStringList realiz = {QStringLiteral("Home page and"), QStringLiteral("championship:")};
+    const QString prg = QStringLiteral("Letters to the developer:");
+    const QString web = QStringLiteral("Ideas, wishes, bugs:");
+    // One caption font, 11 pixels high at most, narrowed to fit the widest.
+    QFont captionFont = SmallFont();
+    captionFont.setBold(true);
+    captionFont.setPixelSize(10);
+    captionFont = FitSmallFont({{realiz[0], 120}, {realiz[1], 120}, {prg, 137}, {web, 128}}, captionFont);
+    RealizImage = NewImage(Panel1, {64, 89, 120, 32}, CaptionPicture({120, 32}, realiz, captionFont, ink, ratio));
+    PrgImage = NewImage(Panel1, {8, 143, 137, 11}, CaptionPicture({137, 11}, {prg}, captionFont, ink, ratio));
+    WebImage = NewImage(Panel1, {8, 173, 128, 11}, CaptionPicture({128, 11}, {web}, captionFont, ink, ratio));
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setGeometry(56, 211, 81, 21);
@@ -192,7 +194,7 @@ void TAboutBox::FormCreate() {
     const QString contact = ContactAddress();
     const QString site = SiteAddress();
     // Each label as wide as the box leaves it from its left edge.
-    const QFont font = FitSmallFont({{linkText, 193 - 8 - 4}, {contact, 193 - 8 - 4}, {site, 193 - 64 - 4}});
+    const QFont font = FitSmallFont({{linkText, 193 - 8 - 6}, {contact, 193 - 8 - 6}, {site, 193 - 64 - 6}});
     Label1->setFont(font);
 
     Label5 = AddLinkLabel(2, Panel1, font);

@@ -366,42 +366,60 @@ private slots:
         }
     }
 
-    // Closing either window by any way lets a running game go on; a paused game,
-    // or none, stays as it was.
-    void closingResumesARunningGameOnly() {
+    // Opened from the main window (button or key), either window holds a running
+    // game for as long as it is open; closed by any way, the game goes on. A
+    // paused game, or none, stays as it was.
+    void theGameWaitsWhileAWindowIsOpen() {
         auto main = std::make_unique<TMainForm>();
-        MainForm = main.get();
-        main->Timer1->setInterval(3600 * 1000);  // never ticks during the test
         THelpForm help;
         TAboutBox about;
+        MainForm = main.get();
+        HelpForm = &help;
+        AboutBox = &about;
+        main->Timer1->setInterval(3600 * 1000);  // never ticks during the test
         struct Way {
             const char* Name;
+            void (TMainForm::*Open)();
             TLinkForm* Form;
             std::function<void()> Close;
         } ways[] = {
-            {"help Esc", &help, [&] { QTest::keyClick(&help, Qt::Key_Escape); }},
-            {"help Esc on its tabs", &help,
+            {"help Esc", &TMainForm::HelpTBClick, &help, [&] { QTest::keyClick(&help, Qt::Key_Escape); }},
+            {"help Esc on its tabs", &TMainForm::HelpTBClick, &help,
              [&] { QTest::keyClick(help.HelpFormPgCtrl->tabBar(), Qt::Key_Escape); }},
-            {"help close box", &help, [&] { help.close(); }},
-            {"about Esc on OK", &about, [&] { QTest::keyClick(about.Button1, Qt::Key_Escape); }},
-            {"about OK", &about, [&] { QTest::mouseClick(about.Button1, Qt::LeftButton); }},
-            {"about close box", &about, [&] { about.close(); }},
+            {"help close box", &TMainForm::HelpTBClick, &help, [&] { help.close(); }},
+            {"about Esc on OK", &TMainForm::AboutTBClick, &about,
+             [&] { QTest::keyClick(about.Button1, Qt::Key_Escape); }},
+            {"about OK", &TMainForm::AboutTBClick, &about,
+             [&] { QTest::mouseClick(about.Button1, Qt::LeftButton); }},
+            {"about close box", &TMainForm::AboutTBClick, &about, [&] { about.close(); }},
         };
         struct State {
-            bool Running, Paused, Resumes;
-        } states[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+            bool Running, Paused;
+        } states[] = {{true, false}, {true, true}, {false, false}};
         for (const Way& way : ways)
             for (const State& s : states) {
+                const QByteArray name = QByteArray(way.Name) + (s.Paused ? " paused" : s.Running ? " running" : " idle");
                 GameRunning = s.Running;
                 main->PauseTB->setChecked(s.Paused);
-                main->Timer1->stop();  // as the main window does before it opens the window
-                way.Form->show();
-                way.Close();
-                QVERIFY2(!way.Form->isVisible(), way.Name);
-                QVERIFY2(main->Timer1->isActive() == s.Resumes, way.Name);
+                const bool ticking = s.Running && !s.Paused;
+                if (ticking) main->Timer1->start(); else main->Timer1->stop();
+                bool shown = false;
+                bool tickingWhileOpen = true;
+                QTimer::singleShot(0, this, [&] {
+                    shown = way.Form->isVisible();
+                    tickingWhileOpen = main->Timer1->isActive();
+                    way.Close();
+                });
+                (main.get()->*way.Open)();
+                QVERIFY2(shown, name);
+                QVERIFY2(!tickingWhileOpen, name);
+                QVERIFY2(!way.Form->isVisible(), name);
+                QVERIFY2(main->Timer1->isActive() == ticking, name);
             }
         GameRunning = false;
         MainForm = nullptr;
+        HelpForm = nullptr;
+        AboutBox = nullptr;
     }
 };
 
