@@ -64,6 +64,15 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName)
     StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid->setShowGrid(true);
     StringGrid->setFocusPolicy(Qt::NoFocus);
+    StringGrid->setTextElideMode(Qt::ElideNone);  // a long number is cut, never shortened to "..."
+    StringGrid->setWordWrap(false);
+    StringGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
+    // Disabled only so it never takes the focus: the results read as usual.
+    QPalette grid = StringGrid->palette();
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::Base, QPalette::Highlight,
+                      QPalette::HighlightedText})
+        grid.setColor(QPalette::Disabled, role, grid.color(QPalette::Active, role));
+    StringGrid->setPalette(grid);
     StringGrid->setEnabled(false);
     QFont font = StringGrid->font();
     font.setPixelSize(11);
@@ -80,6 +89,8 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName)
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setMovable(false);
+    ToolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 1px; }"));
+    ToolBar->layout()->setContentsMargins(0, 0, 0, 0);
     DeleteTB = MakeButton(ToolBar, DeleteImage, QStringLiteral("Delete all results"));
     WebTB = MakeButton(ToolBar, SendImage, QStringLiteral("Send result to KORVENA site"));
     WebChampionsTB = MakeButton(ToolBar, InternetImage, QStringLiteral("Internet championship"));

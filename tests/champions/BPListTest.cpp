@@ -241,6 +241,8 @@ private slots:
         QVERIFY(TakeSoundCalls().isEmpty());
         QVERIFY(!form.StringGrid->isEnabled());
         for (int c = 0; c < 4; ++c) QCOMPARE(form.StringGrid->columnWidth(c), (QList<int>{20, 180, 45, 45})[c]);
+        QCOMPARE(form.StringGrid->rowHeight(5), 16);
+        QCOMPARE(form.size(), QSize(298, 221));
     }
 
     void deletingEmptiesOnlyTheCurrentType() {
@@ -307,6 +309,18 @@ private slots:
         QCOMPARE(ReadFile(Path).size(), 100);  // untouched until the next save
         QVERIFY(form.SaveTable());
         QCOMPARE(ReadFile(Path), form.Table.ToBytes());
+    }
+
+    // Not a check: BRIKKAMO_SHOT=<file> saves a picture of the window to look at.
+    void picture() {
+        if (qEnvironmentVariableIsEmpty("BRIKKAMO_SHOT")) QSKIP("no picture asked for");
+        QByteArray file(1056, '\0');
+        PutBlock(file, 0, {4294967295u, 900, 10});
+        QVERIFY(WriteFile(Path, file));
+        TBestPlayerForm form(nullptr, Path);
+        form.NewEntryRow = 2;
+        form.show();
+        QVERIFY(form.grab().save(qEnvironmentVariable("BRIKKAMO_SHOT")));
     }
 
     void championshipPageOfTheCurrentType() {
