@@ -1,0 +1,55 @@
+#pragma once
+// Helpers of the audio tests: tiny MIDI files, a program folder in a temporary
+// directory, and a platform stand-in that records the messages shown.
+
+#include "app/platform/Platform.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// A standard MIDI file (format 0) of one note of noteTicks, ending at
+// endTicks, at tempo microseconds per quarter and ppq ticks per quarter.
+inline QByteArray MakeMidi(int endTicks, int noteTicks = -1, int tempo = 100000, int ppq = 96) {
+    if (noteTicks < 0) noteTicks = endTicks;
+    auto vlq = [](uint32_t v) {
+        QByteArray out(1, char(v & 0x7F));
+        while (v >>= 7) out.prepend(char(0x80 | (v & 0x7F)));
+        return out;
+    };
+    QByteArray track;
+    track += QByteArray::fromHex("00ff5103") + char(tempo >> 16) + char(tempo >> 8) + char(tempo);
+    track += QByteArray::fromHex("00c000") + QByteArray::fromHex("00904870");
+    track += vlq(noteTicks) + QByteArray::fromHex("804800");
+    track += vlq(endTicks - noteTicks) + QByteArray::fromHex("ff2f00");
+    auto be32 = [](uint32_t v) {
+        return QByteArray() + char(v >> 24) + char(v >> 16) + char(v >> 8) + char(v);
+    };
+    return "MThd" + be32(6) + QByteArray::fromHex("00000001") + char(ppq >> 8) + char(ppq) + "MTrk" +
+           be32(uint32_t(track.size())) + track;
+}
+
+// The same file wrapped as RIFF-MIDI (.rmi), with a chunk before its data.
+inline QByteArray MakeRmi(const QByteArray& smf) {
+    auto le32 = [](uint32_t v) {
+        return QByteArray() + char(v) + char(v >> 8) + char(v >> 16) + char(v >> 24);
+    };
+    QByteArray body = "RMID" + QByteArray("INFO") + le32(3) + "abc" + '\0' + "data" +
+                      le32(uint32_t(smf.size())) + smf;
+    if (smf.size() & 1) body += '\0';
+    return "RIFF" + le32(uint32_t(body.size())) + body;
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+class TRecordingPlatform : public TPlatform {
+public:
+    QStringList Messages;
+    void ShowMessage(const QString& text) override { Messages.append(text); }
+};

@@ -1,0 +1,326 @@
+// The music cycle through the real player and synthesizer, with very short
+// pieces made here and the device paced in real time by SDL's dummy driver.
+
+#include "AudioTestKit.h"
+#include "app/MidiPlay.h"
+#include "app/Music.h"
+#include "app/Sound.h"
+#include "app/platform/Globals.h"
+#include "app/platform/IniFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int Short = 60;     // ticks: about 60 ms
+constexpr int Long = 20000;   // about 20 s
+constexpr int Patience = 20000;  // ms: the soundfont may still be loading
+
+class MusicTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Before = QDir::currentPath();
+    QCheckBox MusicCB, ShufflingCB;
+    QComboBox SchemeCB;
+    std::unique_ptr<TIniFile> Settings;
+    TRecordingPlatform Stand;
+    QStringList Missing;
+    std::vector<int> Progress;
+    QStringList Played;  // the piece in the player after each start and each end
+
+    void SetUp() override {
+        ASSERT_TRUE(OpenSoundDevice());
+        QDir(Dir.path()).mkdir("Music");
+        QDir::setCurrent(Dir.path());
+        Settings = std::make_unique<TIniFile>(Dir.path() + "/Brikkamo.ini");
+        SetMusicSettings(Settings.get());
+        SetMusicControls(&MusicCB, &ShufflingCB, &SchemeCB);
+        for (QWidget* w : std::initializer_list<QWidget*>{&MusicCB, &ShufflingCB, &SchemeCB}) w->setEnabled(false);
+        SetPlatform(&Stand);
+        MusicList.clear();
+        MusicIndex = 0;
+        MusicSchemeIndex = 0;
+    }
+    void TearDown() override {
+        ShutDownMusic();
+        SetMusicControls(nullptr, nullptr, nullptr);
+        SetMusicSettings(nullptr);
+        SetPlatform(nullptr);
+        QDir::setCurrent(Before);
+    }
+
+    void Piece(const QString& name, int ticks) { WriteFile(Dir.path() + "/Music/" + name, MakeMidi(ticks)); }
+    void Scheme(const QString& name, const QByteArray& text) { WriteFile(Dir.path() + "/Music/" + name, text); }
+    QString Setting(const QString& key) { return Settings->ReadString("General", key, "(none)"); }
+
+    void StartUp() {
+        SetUpMusic(Missing, [this](int p) { Progress.push_back(p); });
+        if (MusicPlayer()) {
+            Played.append(MusicList.value(MusicIndex));
+            QObject::connect(MusicPlayer(), &TMidiPlayer::Notify, MusicPlayer(),
+                             [this] { Played.append(MusicList.value(MusicIndex)); });
+        }
+    }
+    // Lets the music run until count pieces have been started.
+    bool PlayUntil(int count) {
+        return QTest::qWaitFor([&] { return Played.size() >= count; }, Patience);
+    }
+    // Waits, without handling the end notice, until the piece has ended.
+    bool EndWithoutNotice() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
+        while (MusicPlayer()->Position() != MusicPlayer()->Length())
+            if (std::chrono::steady_clock::now() > until) return false;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(MusicTest, FolderMusicPlaysInNameOrderAndWraps) {
+    Piece("b.mid", Short);
+    Piece("A.MID", Short);
+    WriteFile(Dir.path() + "/Music/c.rmi", MakeRmi(MakeMidi(Short)));
+    Piece("d.midi", Short);
+    Scheme("Mine.TXT", "b.mid");
+    StartUp();
+    EXPECT_TRUE(Missing.isEmpty());
+    EXPECT_EQ(Progress, (std::vector<int>{40, 50, 60}));
+    EXPECT_EQ(MusicList, (QStringList{"A.MID", "b.mid", "c.rmi"}));
+    EXPECT_EQ(SchemeCB.count(), 2);
+    EXPECT_EQ(SchemeCB.itemText(0), "<No music scheme>");
+    EXPECT_EQ(SchemeCB.itemText(1), "Mine.TXT");
+    EXPECT_EQ(SchemeCB.currentIndex(), 0);
+    EXPECT_EQ(MusicSchemeIndex, 0);
+    EXPECT_TRUE(MusicCB.isEnabled() && MusicCB.isChecked());
+    EXPECT_TRUE(ShufflingCB.isEnabled() && !ShufflingCB.isChecked());
+    EXPECT_TRUE(SchemeCB.isEnabled());
+    EXPECT_EQ(QDir::currentPath(), QDir(Dir.path()).canonicalPath());
+    ASSERT_TRUE(PlayUntil(5));
+    EXPECT_EQ(Played.mid(0, 5), (QStringList{"A.MID", "b.mid", "c.rmi", "A.MID", "b.mid"}));
+    EXPECT_TRUE(Stand.Messages.isEmpty());
+}
+
+TEST_F(MusicTest, ASinglePieceIsPlayedAgainAndAgain) {
+    Piece("only.mid", Short);
+    StartUp();
+    EXPECT_FALSE(SchemeCB.isEnabled());  // no scheme to choose
+    ASSERT_TRUE(PlayUntil(3));
+    EXPECT_EQ(MusicIndex, 0);
+    EXPECT_TRUE(MusicPlayer()->Playing() || MusicPlayer()->Position() == MusicPlayer()->Length());
+}
+
+TEST_F(MusicTest, ShufflingShufflesBeforeEachNewCycleOnly) {
+    const QStringList names = {"1.mid", "2.mid", "3.mid", "4.mid", "5.mid", "6.mid"};
+    for (const QString& n : names) Piece(n, Short);
+    Settings->WriteBool("General", "Shuffling music", true);
+    StartUp();
+    QList<QStringList> cycles = {MusicList};
+    QObject::connect(MusicPlayer(), &TMidiPlayer::Notify, MusicPlayer(), [&] {
+        if (MusicIndex == 0) cycles.append(MusicList);
+        else EXPECT_EQ(MusicList, cycles.last()) << "changed within a cycle";
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cycles.size() >= 4; }, Patience));
+    bool changed = false;
+    for (qsizetype i = 0; i < cycles.size(); ++i) {
+        QStringList sorted = cycles[i];
+        sorted.sort();
+        EXPECT_EQ(sorted, names);
+        if (i > 0 && cycles[i] != cycles[i - 1]) changed = true;
+    }
+    EXPECT_TRUE(changed);  // all four orders equal: 1 in 720^3
+}
+
+TEST_F(MusicTest, SchemeRecordsPlayInTheirOrder) {
+    Piece("a.mid", Short);
+    Piece("b.mid", Short);
+    Piece("c.mid", Short);
+    Scheme("Other.txt", "c.mid");
+    Scheme("Mix.txt", "  b.mid  \r\n\r\nmissing.mid\r\n\ta.mid\r\nA.mid\r\nb.mid\r\n");
+    Settings->WriteString("General", "Music scheme", "mix.TXT");
+    StartUp();
+    EXPECT_EQ(MusicList, (QStringList{"b.mid", "A.mid", "b.mid"}));
+    EXPECT_EQ(SchemeCB.currentText(), "Mix.txt");
+    EXPECT_EQ(MusicSchemeIndex, SchemeCB.currentIndex());
+    ASSERT_TRUE(PlayUntil(4));
+    EXPECT_EQ(Played.mid(0, 4), (QStringList{"b.mid", "A.mid", "b.mid", "b.mid"}));
+    EXPECT_TRUE(Stand.Messages.isEmpty());
+}
+
+TEST_F(MusicTest, AStartUpSchemeThatFailsFallsBackToTheFolder) {
+    struct Case { const char* key; const char* message; const char* keyAfter; } cases[] = {
+        {"Gone.txt", "The music scheme not found.", ""},
+        {"Bad.txt", "Bad music scheme.", "Bad.txt"},
+    };
+    Piece("a.mid", Long);
+    Scheme("Bad.txt", "\r\n  \r\n\tA.mid\r\nnothing.mid\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Settings->WriteString("General", "Music scheme", c.key);
+        Stand.Messages.clear();
+        SchemeCB.clear();
+        StartUp();
+        EXPECT_EQ(Stand.Messages, QStringList{c.message});
+        EXPECT_EQ(Setting("Music scheme"), c.keyAfter);
+        EXPECT_EQ(MusicList, QStringList{"a.mid"});
+        EXPECT_EQ(SchemeCB.currentIndex(), 0);
+        EXPECT_EQ(MusicSchemeIndex, 0);
+    }
+}
+
+TEST_F(MusicTest, NoMusicFolderOrNoMusicFileIsListedAsMissing) {
+    Scheme("Some.txt", "a.mid");
+    StartUp();
+    EXPECT_EQ(Missing, QStringList{"music\\*.mid"});
+    EXPECT_EQ(MusicPlayer(), nullptr);
+    EXPECT_FALSE(MusicCB.isEnabled() || ShufflingCB.isEnabled() || SchemeCB.isEnabled());
+
+    Missing.clear();
+    QDir(Dir.path() + "/Music").removeRecursively();
+    StartUp();
+    EXPECT_EQ(Missing, QStringList{"music\\*.mid"});
+    EXPECT_EQ(QDir::currentPath(), QDir(Dir.path()).canonicalPath());
+}
+
+TEST_F(MusicTest, ChoosingSchemesAtRunTime) {
+    for (const char* n : {"a.mid", "b.mid", "c.mid"}) Piece(n, Long);
+    Scheme("Bad.txt", "\t a.mid\r\nnope.mid\r\n");
+    Scheme("Good.txt", "c.mid\r\n  a.mid\r\n");
+    Scheme("Gone.txt", "a.mid");
+    StartUp();
+    QFile::remove(Dir.path() + "/Music/Gone.txt");
+    const int bad = SchemeCB.findText("Bad.txt"), good = SchemeCB.findText("Good.txt"),
+              gone = SchemeCB.findText("Gone.txt");
+    MusicCB.setChecked(false);
+    MusicSwitched(false);
+    EXPECT_EQ(Setting("Music"), "0");
+    const QStringList all = MusicList;
+
+    SchemeCB.setCurrentIndex(bad);
+    MusicSchemeChanged(bad);
+    EXPECT_EQ(Stand.Messages, QStringList{"Bad music scheme."});
+    EXPECT_EQ(SchemeCB.currentIndex(), 0);
+    EXPECT_EQ(MusicSchemeIndex, 0);
+    EXPECT_EQ(MusicList, all);
+
+    SchemeCB.setCurrentIndex(gone);
+    MusicSchemeChanged(gone);
+    EXPECT_EQ(Stand.Messages.last(), "The music scheme not found.");
+    EXPECT_EQ(SchemeCB.currentIndex(), gone);
+    EXPECT_EQ(MusicSchemeIndex, gone);
+    EXPECT_EQ(MusicList, all);
+    EXPECT_EQ(Setting("Music scheme"), "(none)");
+    EXPECT_FALSE(MusicPlayer()->Playing());
+
+    // A good scheme switches the music on and starts its first record at once.
+    SchemeCB.setCurrentIndex(good);
+    MusicSchemeChanged(good);
+    EXPECT_EQ(MusicList, (QStringList{"c.mid", "a.mid"}));
+    EXPECT_EQ(Setting("Music scheme"), "Good.txt");
+    EXPECT_TRUE(MusicCB.isChecked());
+    EXPECT_EQ(Setting("Music"), "1");
+    EXPECT_EQ(MusicIndex, 0);
+    EXPECT_TRUE(MusicPlayer()->Playing());
+    EXPECT_EQ(MusicSchemeIndex, good);
+    const int messages = Stand.Messages.size();
+    MusicSchemeChanged(good);  // the scheme in effect: nothing happens
+    EXPECT_EQ(Stand.Messages.size(), messages);
+
+    SchemeCB.setCurrentIndex(0);
+    MusicSchemeChanged(0);
+    EXPECT_EQ(MusicList, all);
+    EXPECT_EQ(Setting("Music scheme"), "");
+    EXPECT_EQ(MusicIndex, 0);
+    EXPECT_TRUE(MusicPlayer()->Playing());
+    EXPECT_EQ(Stand.Messages.size(), messages);
+}
+
+TEST_F(MusicTest, StopThenPlayResumesAtTheSameTick) {
+    Piece("long.mid", Long);
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MusicPlayer()->Position() > 100; }, Patience));
+    MusicCB.setChecked(false);
+    MusicSwitched(false);
+    const int stopped = MusicPlayer()->Position();
+    QTest::qWait(150);
+    EXPECT_EQ(MusicPlayer()->Position(), stopped);
+    EXPECT_EQ(Setting("Music"), "0");
+    MusicCB.setChecked(true);
+    MusicSwitched(true);
+    EXPECT_EQ(MusicPlayer()->Position(), stopped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MusicPlayer()->Position() > stopped; }, Patience));
+    EXPECT_EQ(Setting("Music"), "1");
+}
+
+TEST_F(MusicTest, CheckMusicGoingMovesOnAfterAnEndedPiece) {
+    Piece("a.mid", Short);
+    Piece("b.mid", Long);
+    StartUp();
+    ASSERT_TRUE(EndWithoutNotice());
+    MusicCB.setChecked(false);
+    CheckMusicGoing();  // music off: nothing
+    EXPECT_EQ(MusicIndex, 0);
+    MusicCB.setChecked(true);
+    CheckMusicGoing();
+    EXPECT_EQ(MusicIndex, 1);
+    QTest::qWait(100);  // the late notice of the first piece changes nothing
+    EXPECT_EQ(MusicIndex, 1);
+}
+
+TEST_F(MusicTest, ShufflingSwitchedLetsThePieceEndThenStartsANewCycle) {
+    for (const char* n : {"a.mid", "b.mid", "c.mid"}) Piece(n, Long);
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MusicPlayer()->Position() > 10; }, Patience));
+    ShufflingCB.setChecked(true);
+    ShufflingSwitched();
+    EXPECT_EQ(Setting("Shuffling music"), "1");
+    EXPECT_EQ(MusicIndex, 2);
+    EXPECT_TRUE(MusicPlayer()->Playing());
+    EXPECT_EQ(MusicList.value(0), "a.mid");  // not shuffled yet
+}
+
+TEST_F(MusicTest, StartMusicFromTopSwitchesMusicOnFromTheFirstEntry) {
+    for (const char* n : {"a.mid", "b.mid"}) Piece(n, Long);
+    Settings->WriteBool("General", "Music", false);
+    StartUp();
+    EXPECT_FALSE(MusicCB.isChecked());
+    EXPECT_FALSE(MusicPlayer()->Playing());
+    StartMusicFromTop();
+    EXPECT_TRUE(MusicCB.isChecked());
+    EXPECT_EQ(Setting("Music"), "1");
+    EXPECT_EQ(MusicIndex, 0);
+    EXPECT_TRUE(MusicPlayer()->Playing());
+}
+
+TEST_F(MusicTest, APieceThatCannotBeOpenedIsReportedAndLeavesTheMusicSilent) {
+    Piece("a.mid", Short);
+    WriteFile(Dir.path() + "/Music/b.mid", "MThd broken");
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Stand.Messages.isEmpty(); }, Patience));
+    EXPECT_EQ(Stand.Messages, QStringList{"The music file \"b.mid\" is damaged or is not a MIDI file."});
+    EXPECT_EQ(MusicIndex, 1);
+    EXPECT_FALSE(MusicPlayer()->Playing());
+    EXPECT_EQ(MusicPlayer()->Position(), MusicPlayer()->Length());
+
+    // At start-up the error ends the set-up, with the current directory restored.
+    ShutDownMusic();
+    QFile::remove(Dir.path() + "/Music/a.mid");
+    EXPECT_THROW(SetUpMusic(Missing, {}), EMidiDeviceError);
+    EXPECT_EQ(QDir::currentPath(), QDir(Dir.path()).canonicalPath());
+}
+
+int main(int argc, char** argv) {
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

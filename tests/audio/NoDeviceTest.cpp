@@ -1,0 +1,79 @@
+// A machine without a sound card: the device does not open, and then sound and
+// music stay off for the whole run, silently, with nothing listed as missing.
+
+#include "AudioTestKit.h"
+#include "app/MidiPlay.h"
+#include "app/Music.h"
+#include "app/Sound.h"
+#include "app/platform/Globals.h"
+#include "app/platform/IniFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("Music");
+    WriteFile(dir.path() + "/Music/a.mid", MakeMidi(96));
+    QFile::copy(BRIKKAMO_SOURCE_DIR "/data/Brikkamo.snd", dir.path() + "/Brikkamo.snd");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+
+    TRecordingPlatform platform;
+    SetPlatform(&platform);
+    QCheckBox sound, music, shuffling;
+    QComboBox scheme;
+    for (QCheckBox* box : {&sound, &music, &shuffling}) box->setEnabled(false);
+    scheme.setEnabled(false);
+    sound.setChecked(true);
+    SetSoundSwitch(&sound);
+    SetMusicControls(&music, &shuffling, &scheme);
+    TIniFile settings(dir.path() + "/Brikkamo.ini");
+    SetMusicSettings(&settings);
+
+    EXPECT_FALSE(OpenSoundDevice());
+    EXPECT_EQ(SoundDeviceRate(), 0);
+    EXPECT_FALSE(LoadSoundFile("Brikkamo.snd"));
+    QStringList missing;
+    std::vector<int> progress;
+    SetUpMusic(missing, [&](int p) { progress.push_back(p); });
+    EXPECT_TRUE(missing.isEmpty());
+    EXPECT_TRUE(platform.Messages.isEmpty());
+    EXPECT_EQ(MusicPlayer(), nullptr);
+    EXPECT_TRUE(MusicList.isEmpty());
+    EXPECT_FALSE(music.isEnabled());
+    EXPECT_FALSE(shuffling.isEnabled());
+    EXPECT_FALSE(scheme.isEnabled());
+    EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath());
+
+    // The operations of the options dialog and the players find nothing to do.
+    PlaySoundEffect(ExitSound, true);
+    EXPECT_FALSE(SoundPlaying());
+    MusicSwitched(true);
+    ShufflingSwitched();
+    StartMusicFromTop();
+    MusicSchemeChanged(1);
+    CheckMusicGoing();
+    EXPECT_TRUE(platform.Messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.path() + "/Brikkamo.ini"));  // no setting written
+    TMidiPlayer player;
+    EXPECT_THROW(player.Open("Music/a.mid"), EMidiDeviceError);
+    EXPECT_EQ(player.Position(), player.Length());
+
+    SetSoundSwitch(nullptr);
+    SetMusicControls(nullptr, nullptr, nullptr);
+    SetMusicSettings(nullptr);
+    SetPlatform(nullptr);
+    QDir::setCurrent(before);
+}
+
+int main(int argc, char** argv) {
+    qputenv("SDL_AUDIODRIVER", "brikkamo-no-such-driver");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

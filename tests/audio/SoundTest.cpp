@@ -1,0 +1,131 @@
+// Sound effects through the real mixer, its output written to a file by SDL's
+// disk driver (as fast as the CPU allows), so a test sees what was played.
+
+#include "AudioTestKit.h"
+#include "app/Music.h"
+#include "app/Sound.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+const QString Shipped = QStringLiteral(BRIKKAMO_SOURCE_DIR "/data/Brikkamo.snd");
+constexpr int Rate = 44100;
+
+class SoundTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Output;
+    QCheckBox Box;
+
+    void SetUp() override {
+        static int session = 0;
+        Output = Dir.path() + QStringLiteral("/out%1.raw").arg(++session);
+        qputenv("SDL_DISKAUDIOFILE", Output.toLocal8Bit());
+        ASSERT_TRUE(OpenSoundDevice());
+        ASSERT_EQ(SoundDeviceRate(), Rate);
+        ASSERT_TRUE(LoadSoundFile(Shipped));
+        Box.setChecked(true);
+        SetSoundSwitch(&Box);
+    }
+    void TearDown() override {
+        SetSoundSwitch(nullptr);
+        CloseSoundDevice();
+    }
+
+    // Frames of the mixed output with a sample clearly above silence.
+    qint64 LoudFrames() {
+        CloseSoundDevice();
+        QFile f(Output);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const auto* s = reinterpret_cast<const int16_t*>(bytes.constData());
+        qint64 loud = 0;
+        for (qsizetype i = 0; i + 1 < bytes.size() / 2; i += 2)
+            if (std::abs(s[i]) > 300 || std::abs(s[i + 1]) > 300) ++loud;
+        return loud;
+    }
+};
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+TEST_F(SoundTest, ShortOrBrokenFilesCountAsMissing) {
+    QFile f(Shipped);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    struct Case { const char* name; QByteArray bytes; bool loads; } cases[] = {
+        {"shipped", good, true},
+        {"one byte short", good.left(SoundFileSize - 1), false},
+        {"empty", QByteArray(), false},
+        {"longer", good + QByteArray(100, 'x'), true},
+        {"no wave images", QByteArray(SoundFileSize, '\0'), false},
+    };
+    for (const Case& c : cases) {
+        const QString path = Dir.path() + "/" + c.name + ".snd";
+        WriteFile(path, c.bytes);
+        EXPECT_EQ(LoadSoundFile(path), c.loads) << c.name;
+    }
+    EXPECT_FALSE(LoadSoundFile(Dir.path() + "/absent.snd"));
+}
+
+TEST_F(SoundTest, APlayedEffectReachesTheOutputAndSynchronousWaitsForItsEnd) {
+    PlaySoundEffect(GameOverSound, true);  // 3.5 s of sound
+    EXPECT_FALSE(SoundPlaying());
+    EXPECT_GT(LoudFrames(), 2 * Rate);
+}
+
+TEST_F(SoundTest, ASecondEffectReplacesTheFirst) {
+    PlaySoundEffect(GameOverSound, false);
+    EXPECT_TRUE(SoundPlaying());
+    PlaySoundEffect(DropSound, true);  // 70 ms
+    EXPECT_FALSE(SoundPlaying());
+    Pause(300);  // time enough for the rest of the first one, had it gone on
+    const qint64 loud = LoudFrames();
+    EXPECT_GT(loud, 1000);
+    EXPECT_LT(loud, Rate / 2);
+}
+
+TEST_F(SoundTest, NothingPlaysUnlessTheSoundBoxIsEnabledAndChecked) {
+    struct Case { bool enabled, checked; } cases[] = {{true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        Box.setEnabled(c.enabled);
+        Box.setChecked(c.checked);
+        PlaySoundEffect(LevelSound, false);
+        EXPECT_FALSE(SoundPlaying());
+        std::thread worker([] { PlaySoundEffect(ChampionsSound, false); });
+        worker.join();
+        EXPECT_FALSE(SoundPlaying());
+    }
+    Pause(100);
+    EXPECT_EQ(LoudFrames(), 0);
+}
+
+// The champions show thread plays its sound to the end on its own thread.
+TEST_F(SoundTest, AWorkerThreadPlaysSynchronously) {
+    bool playingAfter = true;
+    std::thread worker([&] {
+        PlaySoundEffect(ChampionsSound, true);  // 1.76 s
+        playingAfter = SoundPlaying();
+    });
+    worker.join();
+    EXPECT_FALSE(playingAfter);
+    EXPECT_GT(LoudFrames(), Rate);
+}
+
+int main(int argc, char** argv) {
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIODELAY", "0");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
