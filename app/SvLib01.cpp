@@ -33,7 +33,8 @@ bool IsOnlyCopy() {
     const QString name = exe.completeBaseName().isEmpty() ? exe.fileName() : exe.completeBaseName();
     const QString path = exe.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".lock");
     const QLockFile::LockError error = TryLock(path);
-    if (error != QLockFile::PermissionError) return error == QLockFile::NoError;
+    if (error == QLockFile::NoError || error == QLockFile::LockFailedError)
+        return error == QLockFile::NoError;
 
     // A program folder we may not write to (an installed copy) keeps its lock in
     // the temporary folder instead, one per program folder.

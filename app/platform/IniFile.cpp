@@ -14,12 +14,16 @@ namespace {
 struct TRawFile {
     QList<QByteArray> Lines;  // without their line ends, bytes as stored
     bool Crlf = false;        // the file ends its lines with CR LF
+    bool Unreadable = false;  // the file is there but could not be read
 };
 
 TRawFile ReadRaw(const QString& path) {
     TRawFile raw;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return raw;
+    if (!f.open(QIODevice::ReadOnly)) {
+        raw.Unreadable = f.exists();
+        return raw;
+    }
     const QByteArray all = f.readAll();
     raw.Lines = all.split('\n');
     if (!raw.Lines.isEmpty() && raw.Lines.back().isEmpty()) raw.Lines.pop_back();
@@ -114,6 +118,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
     TRawFile raw = ReadRaw(Path);
+    // Writing a file we cannot read would drop every other setting in it.
+    if (raw.Unreadable) throw refused;
     const QByteArray value8 = ToAnsi(flat);
     const QByteArray entry = ToAnsi(key) + '=' + value8;
     const TSpan span = FindSection(raw.Lines, section);

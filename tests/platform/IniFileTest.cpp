@@ -108,6 +108,7 @@ TEST_F(IniFileTest, ARefusedWriteThrowsWithTheFullPathAndKeepsTheFile) {
         TIniFile ini(Path);
         TReadOnly guard(folder ? Dir.path() : Path);
         if (!guard.Refuses()) GTEST_SKIP() << "this system lets every write through";
+        EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 3);  // reading goes on
         try {
             ini.WriteInteger("General", "Size", 5);
             ADD_FAILURE() << "no error";
@@ -117,6 +118,20 @@ TEST_F(IniFileTest, ARefusedWriteThrowsWithTheFullPathAndKeepsTheFile) {
         EXPECT_EQ(Bytes(), before);
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"Brikkamo.ini"});
     }
+}
+
+// A file that is there but cannot be read must not be replaced by one key.
+TEST_F(IniFileTest, AnUnreadableFileIsNotOverwritten) {
+    const QByteArray before = "[General]\nSize=3\nName=Olev\n";
+    Put(before);
+    QFile::setPermissions(Path, QFile::WriteOwner);
+    QFile probe(Path);
+    if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this system lets every read through";
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 1);
+    EXPECT_THROW(ini.WriteInteger("General", "Size", 5), std::runtime_error);
+    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Bytes(), before);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/SvLib01.h"
+#include "platform/ReadOnly.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,8 +19,8 @@ namespace {
 // whether it got it, and keeps running until told to end.
 class TOtherCopy {
 public:
-    TOtherCopy() {
-        Process.start(QCoreApplication::applicationFilePath(), {"--other-copy"});
+    explicit TOtherCopy(const QString& program = QCoreApplication::applicationFilePath()) {
+        Process.start(program, {"--other-copy"});
         if (Process.waitForReadyRead(10000)) Answer = Process.readLine().trimmed();
     }
     ~TOtherCopy() { End(); }
@@ -57,6 +58,21 @@ TEST(IsOnlyCopy, FailsWhileAnotherLiveCopyHoldsTheLock) {
     EXPECT_TRUE(IsOnlyCopy());  // asking again in the same copy
     TOtherCopy late;
     EXPECT_EQ(late.Answer, "second");
+}
+
+// An installed copy whose folder it may not write keeps its lock elsewhere,
+// and still finds a second copy started from the same folder.
+TEST(IsOnlyCopy, WorksFromAFolderThatCannotBeWritten) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("Brikkamo");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    TReadOnly guard(dir.path());
+    if (!guard.Refuses()) GTEST_SKIP() << "this system lets every write through";
+    TOtherCopy first(program);
+    EXPECT_EQ(first.Answer, "only");
+    TOtherCopy second(program);
+    EXPECT_EQ(second.Answer, "second");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Brikkamo.lock")));
 }
 
 TEST(CreateEmptyFile, CreatesOrEmptiesAndReportsFailure) {
