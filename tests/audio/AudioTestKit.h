@@ -4,12 +4,14 @@
 
 #include "app/platform/Platform.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <gtest/gtest.h>
 
 // A standard MIDI file (format 0) of one note of noteTicks, ending at
 // endTicks, at tempo microseconds per quarter and ppq ticks per quarter.
@@ -53,3 +55,13 @@ public:
     QStringList Messages;
     void ShowMessage(const QString& text) override { Messages.append(text); }
 };
+
+// The body of main: the tests run under a QApplication, with SDL's audio
+// driver chosen before any device is opened.
+inline int RunAudioTests(int argc, char** argv, const char* driver) {
+    qputenv("SDL_AUDIODRIVER", driver);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -318,9 +318,5 @@ TEST_F(MusicTest, APieceThatCannotBeOpenedIsReportedAndLeavesTheMusicSilent) {
 }
 
 int main(int argc, char** argv) {
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAudioTests(argc, argv, "dummy");
 }

@@ -71,9 +71,5 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
 }
 
 int main(int argc, char** argv) {
-    qputenv("SDL_AUDIODRIVER", "brikkamo-no-such-driver");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAudioTests(argc, argv, "brikkamo-no-such-driver");
 }

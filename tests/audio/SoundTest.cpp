@@ -122,10 +122,6 @@ TEST_F(SoundTest, AWorkerThreadPlaysSynchronously) {
 }
 
 int main(int argc, char** argv) {
-    qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIODELAY", "0");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAudioTests(argc, argv, "disk");
 }
