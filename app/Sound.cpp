@@ -60,7 +60,8 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == Watched && event->type() == QEvent::EnabledChange) Update();
+        // The type first: a box being destroyed must not be cast back to a QCheckBox.
+        if (event->type() == QEvent::EnabledChange && object == Watched) Update();
         return false;
     }
 
