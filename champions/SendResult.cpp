@@ -16,7 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolBar>
+#include <QHBoxLayout>
 #include <QToolButton>
 
 namespace {
@@ -30,22 +30,23 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int top) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
     font.setBold(true);
+    font.setPixelSize(11);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
     label->setPalette(palette);
-    label->setGeometry(8, top + 3, 50, 16);
+    label->setGeometry(4, top + 3, 55, 16);
     return label;
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int top, int width) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(58, top, width, 21);
+    edit->setGeometry(61, top, width, 21);
     return edit;
 }
 
-QToolButton* MakeToolButton(QToolBar* bar, const char* name, int image, const QString& hint) {
+QToolButton* MakeToolButton(QWidget* bar, const char* name, int image, const QString& hint) {
     auto* button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
     button->setIcon(ImageIcon(image));
@@ -53,7 +54,7 @@ QToolButton* MakeToolButton(QToolBar* bar, const char* name, int image, const QS
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
     button->setFixedSize(27, 25);
-    bar->addWidget(button);
+    bar->layout()->addWidget(button);
     return button;
 }
 
@@ -83,19 +84,21 @@ TSendResultForm::TSendResultForm(TIniFile* settings, QWidget* parent)
     EmailEdit->setEnabled(false);
     YesCB = new QCheckBox(QStringLiteral("Yes"), this);
     YesCB->setObjectName(QStringLiteral("YesCB"));
-    YesCB->setGeometry(208, 72, 46, 17);
+    YesCB->setGeometry(210, 72, 46, 17);
 
-    ToolBar = new QToolBar(this);
+    ToolBar = new QWidget(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setMovable(false);
     ToolBar->setGeometry(0, 96, 258, 29);
+    auto* bar = new QHBoxLayout(ToolBar);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
     WebTB = MakeToolButton(ToolBar, "WebTB", SendImage, QStringLiteral("Send result"));
     PromptPanel = new QLabel(ToolBar);
     PromptPanel->setObjectName(QStringLiteral("PromptPanel"));
     PromptPanel->setFixedSize(196, 25);
     PromptPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PromptPanel->setAlignment(Qt::AlignCenter);
-    ToolBar->addWidget(PromptPanel);
+    bar->addWidget(PromptPanel);
     ExitTB = MakeToolButton(ToolBar, "ExitTB", ExitImage, QStringLiteral("Close window"));
 
     setTabOrder(NameEdit, CountryEdit);

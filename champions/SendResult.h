@@ -12,7 +12,6 @@ class QCheckBox;
 class QColor;
 class QLabel;
 class QLineEdit;
-class QToolBar;
 class QToolButton;
 class TIniFile;
 class TSmtpClient;
@@ -29,7 +28,7 @@ public:
     QLineEdit* CountryEdit = nullptr;
     QLineEdit* EmailEdit = nullptr;
     QCheckBox* YesCB = nullptr;
-    QToolBar* ToolBar = nullptr;
+    QWidget* ToolBar = nullptr;  // the bottom bar: WebTB, PromptPanel, ExitTB
     QToolButton* WebTB = nullptr;
     QLabel* PromptPanel = nullptr;
     QToolButton* ExitTB = nullptr;
