@@ -353,20 +353,25 @@ void THelpForm::FormCreate() {
 }
 
 void THelpForm::DrawToolIcon(QPainter& painter, int index, int x, int y) const {
-    QImage icon(QSize(IconSize, IconSize) * Ratio, QImage::Format_RGB32);
-    icon.setDevicePixelRatio(Ratio);
-    icon.fill(Teal);
-    {
+    auto render = [&](const QColor& ground) {
+        QImage icon(QSize(IconSize, IconSize) * Ratio, QImage::Format_ARGB32);
+        icon.setDevicePixelRatio(Ratio);
+        icon.fill(ground);
         QPainter iconPainter(&icon);
         iconPainter.setRenderHint(QPainter::Antialiasing);
         DrawImage(iconPainter, index);
-    }
-    QImage shown = icon.convertToFormat(QImage::Format_ARGB32);
+        return icon;
+    };
+    // Teal marks what is left out; the icon's smoothed edges come from a drawing
+    // over nothing, so no teal shows through them onto the page.
+    const QImage onTeal = render(Teal);
+    QImage shown = render(Qt::transparent);
     const QRgb teal = Teal.rgb();
     for (int row = 0; row < shown.height(); ++row) {
+        const auto* marks = reinterpret_cast<const QRgb*>(onTeal.constScanLine(row));
         auto* pixels = reinterpret_cast<QRgb*>(shown.scanLine(row));
         for (int col = 0; col < shown.width(); ++col)
-            if (pixels[col] == teal) pixels[col] = qRgba(0, 0, 0, 0);
+            if (marks[col] == teal) pixels[col] = qRgba(0, 0, 0, 0);
     }
     painter.drawImage(QPoint(x, y), shown);
 }

@@ -95,6 +95,7 @@ private slots:
         };
         for (const Case& c : cases) {
             const qreal r = c.Page.devicePixelRatio();
+            QCOMPARE(r, help.devicePixelRatioF());  // sharp on a HiDPI screen
             QCOMPARE(c.Page.size(), QSize(333, c.Height) * r);
             QCOMPARE(c.Bar->maximum(), c.Height - 280);
             QCOMPARE(c.Bar->singleStep(), 10);
