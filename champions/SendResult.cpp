@@ -15,8 +15,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace {
@@ -209,12 +209,11 @@ void TSendResultForm::WebTBClick() {
     if (SendUnderWay) return;
     WebTB->setEnabled(false);
     PromptPanel->setText(QStringLiteral("Connection..."));
-    PrepareMail();
-    ApplySmtpOverrides(*ResultSMTP);
-
     SendUnderWay = true;
     Delivered = false;
     try {
+        PrepareMail();
+        ApplySmtpOverrides(*ResultSMTP);
         ResultSMTP->Connect();
     } catch (...) {
         // Whatever went wrong, the player may try again; a mail already accepted
