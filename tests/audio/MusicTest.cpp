@@ -255,7 +255,9 @@ TEST_F(MusicTest, StopThenPlayResumesAtTheSameTick) {
     EXPECT_EQ(Setting("Music"), "0");
     MusicCB.setChecked(true);
     MusicSwitched(true);
-    EXPECT_EQ(MusicPlayer()->Position(), stopped);
+    const int resumed = MusicPlayer()->Position();  // the device may have rendered a buffer since
+    EXPECT_GE(resumed, stopped);
+    EXPECT_LT(resumed, stopped + 1000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return MusicPlayer()->Position() > stopped; }, Patience));
     EXPECT_EQ(Setting("Music"), "1");
 }

@@ -45,6 +45,8 @@ def tone(buf, rate, start, freq, dur, partials, attack=0.005, decay=6.0, vibrato
     """Adds a note: partials as (multiple, amplitude), an exponential decay."""
     first = int(start * rate)
     count = int((dur + 0.3) * rate)
+    # Partials at or above the Nyquist frequency would fold back as false tones.
+    partials = [(mult, amp) for mult, amp in partials if freq * mult * (1 + vibrato) < 0.45 * rate]
     for i in range(count):
         j = first + i
         if j >= len(buf):
@@ -53,10 +55,12 @@ def tone(buf, rate, start, freq, dur, partials, attack=0.005, decay=6.0, vibrato
         env = min(1.0, t / attack) * math.exp(-decay * t)
         if t > dur:  # release after the note's length
             env *= math.exp(-25.0 * (t - dur))
-        f = freq * (1.0 + vibrato * math.sin(2 * math.pi * 5.5 * t))
+        # The phase of a frequency that swings by vibrato around freq at 5.5 Hz.
+        w = 2 * math.pi * 5.5
+        phase = 2 * math.pi * freq * (t + vibrato * (1 - math.cos(w * t)) / w)
         s = 0.0
         for mult, amp in partials:
-            s += amp * math.sin(2 * math.pi * f * mult * t)
+            s += amp * math.sin(phase * mult)
         buf[j] += level * env * s
 
 
