@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Brikkamo"));
@@ -19,9 +21,13 @@ int main(int argc, char* argv[]) {
     if (!CreateProgramWindows()) return 0;
     MainForm->show();
 
-    // For the start-up benchmark: stop as soon as the window is up.
+    // For the start-up benchmark: say so and stop as soon as the window is up.
     if (qEnvironmentVariableIntValue("BRIKKAMO_QUIT_WHEN_SHOWN") == 1)
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QTimer::singleShot(0, &app, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
 
     const int result = app.exec();
     DestroyProgramWindows();
