@@ -107,14 +107,18 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
     Group->setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
+        QFont narrow = button->font();
+        narrow.setPixelSize(10);  // three names side by side in 193 pixels
+        button->setFont(narrow);
         button->setObjectName(items[i] + QStringLiteral("RB"));
         Group->addButton(button, i);
         Buttons.append(button);
     }
-    // Three columns, as the dialog's group has them.
-    const int columns = 3, left = 8, top = 17, width = 61, height = 17;
+    // Three columns, as the dialog's group has them; the longer names get more room.
+    const int columns = 3, top = 18, height = 17;
+    const int lefts[columns] = {5, 59, 124}, widths[columns] = {54, 65, 67};
     for (int i = 0; i < Buttons.size(); ++i)
-        Buttons[i]->setGeometry(left + (i % columns) * width, top + (i / columns) * height, width, height);
+        Buttons[i]->setGeometry(lefts[i % columns], top + (i / columns) * height, widths[i % columns], height);
     connect(Group, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == Index) return;
         Index = id;
@@ -152,6 +156,10 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(410, 186);
     setModal(true);
+    // The layout's places are measured for an 8-point dialog font (11 pixels).
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     OptionsBevel = new QFrame(this);
     OptionsBevel->setObjectName(QStringLiteral("OptionsBevel"));
@@ -182,19 +190,19 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
 
     ShufflingCB = new QCheckBox(QStringLiteral("Shuffling"), MusicOptionsGB);
     ShufflingCB->setObjectName(QStringLiteral("ShufflingCB"));
-    ShufflingCB->setGeometry(110, 40, 80, 17);
+    ShufflingCB->setGeometry(120, 40, 70, 17);
     ShufflingCB->setEnabled(false);
 
     // Sound and Music sit in the music group's lower left, as children of the
     // dialog at the dialog's coordinates.
     SoundCB = new QCheckBox(QStringLiteral("Sound"), this);
     SoundCB->setObjectName(QStringLiteral("SoundCB"));
-    SoundCB->setGeometry(216, 48, 56, 17);
+    SoundCB->setGeometry(216, 48, 54, 17);
     SoundCB->setEnabled(false);
 
     MusicCB = new QCheckBox(QStringLiteral("Music"), this);
     MusicCB->setObjectName(QStringLiteral("MusicCB"));
-    MusicCB->setGeometry(272, 48, 52, 17);
+    MusicCB->setGeometry(272, 48, 50, 17);
     MusicCB->setEnabled(false);
 
     BricksSchemeGB = new QGroupBox(QStringLiteral(" Bricks scheme "), this);
