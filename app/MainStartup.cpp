@@ -15,6 +15,7 @@
 #include "champions/BPList.h"
 #include "champions/RsaLib.h"
 #include "champions/SendResult.h"
+#include "tools/BFBuilder.h"
 #include "tools/BrikkamoHelp.h"
 #include "tools/MyAbout.h"
 
@@ -257,9 +258,9 @@ bool CreateProgramWindows() {
         return false;
     }
 
-    // The remaining windows, in this order: the bricks file builder (created
-    // here once its unit exists), the about box, the help window and the
-    // send-result window.
+    // The remaining windows, in this order: the bricks file builder, the about
+    // box, the help window and the send-result window.
+    BFBuilderForm = new TBFBuilderForm();
     AboutBox = new TAboutBox();
     HelpForm = new THelpForm();
     SendResultForm = new TSendResultForm(MainForm->Settings);
@@ -280,6 +281,8 @@ void DestroyProgramWindows() {
     HelpForm = nullptr;
     delete AboutBox;
     AboutBox = nullptr;
+    delete BFBuilderForm;
+    BFBuilderForm = nullptr;
     delete MainForm;
     MainForm = nullptr;
     delete BestPlayerForm;
