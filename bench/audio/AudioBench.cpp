@@ -60,35 +60,31 @@ int main(int argc, char** argv) {
     QDir::setCurrent(folder.path());
 
     std::puts("start-up (ms)");
-    QElapsedTimer t;
+    QElapsedTimer t, sinceOpen;
     t.start();
+    sinceOpen.start();
     if (!OpenSoundDevice()) {
         std::puts("no sound device");
         return 1;
     }
-    std::printf("  open the sound device       %8.2f\n", Ms(t));
+    std::printf("  open the sound device (soundfont starts loading) %8.2f\n", Ms(t));
     t.restart();
     QStringList missing;
     SetUpMusic(missing, {});
-    std::printf("  music set-up, first piece   %8.2f\n", Ms(t));
+    std::printf("  music set-up, first piece opened                 %8.2f\n", Ms(t));
     t.restart();
     const bool loaded = LoadSoundFile(QStringLiteral("Brikkamo.snd"));
-    std::printf("  load the sound file         %8.2f%s\n", Ms(t), loaded ? "" : "  (failed)");
+    std::printf("  load the sound file                              %8.2f%s\n", Ms(t), loaded ? "" : " (failed)");
+    t.restart();
+    PrepareMidiSynth();
+    std::printf("  then wait for the soundfont                      %8.2f\n", Ms(t));
+    std::printf("  soundfont ready after the device opened          %8.2f\n", Ms(sinceOpen));
     t.restart();
     TMidiPlayer extra;
     extra.Open(QStringLiteral("Music/Night Shift.mid"));
-    std::printf("  open a piece (synth loaded) %8.2f\n", Ms(t));
-    ShutDownMusic();
-    {
-        TMidiPlayer gone;  // the synth is freed only without players
-    }
+    std::printf("  open another piece                               %8.2f\n", Ms(t));
     extra.Close();
-    CloseSoundDevice();
-    OpenSoundDevice();
-    t.restart();
-    PrepareMidiSynth();
-    std::printf("  load the soundfont (waited) %8.2f\n", Ms(t));
-    LoadSoundFile(QStringLiteral("Brikkamo.snd"));
+    ShutDownMusic();
 
     QCheckBox sound;
     sound.setChecked(true);
