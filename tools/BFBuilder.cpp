@@ -73,6 +73,11 @@ QFrame* SunkenPanel(QWidget* parent, const char* name, const QRect& geometry) {
     return panel;
 }
 
+// The width a label needs for its text, at least its place in the layout.
+int LabelWidth(const QLabel* label, int place) {
+    return std::max(place, label->fontMetrics().horizontalAdvance(label->text()) + 2);
+}
+
 // The file name as typed must name a file directly inside "Bricks".
 void CheckSchemeName(const QString& name) {
     if (name.isEmpty()) Refuse(QStringLiteral("Please type a file name for the bricks scheme."));
@@ -153,25 +158,34 @@ void TThumbnail::mouseReleaseEvent(QMouseEvent* event) { Form->ImageMouseUp(this
 TBFBuilderForm::TBFBuilderForm(QWidget* parent) : QDialog(parent), SchemeSMTP(std::make_unique<TSmtpClient>()) {
     setObjectName(QStringLiteral("BFBuilderForm"));
     setWindowTitle(QStringLiteral("Bricks file builder"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
+    // The layout's places are measured for an 8-point dialog font (11 pixels).
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
+    // The labels take the room their text needs here, and the edits the rest
+    // of their places (48 + 145 and 34 + 177 pixels with the original font).
     FileNameLabel = new QLabel(QStringLiteral("File name"), this);
     FileNameLabel->setObjectName(QStringLiteral("FileNameLabel"));
-    FileNameLabel->setGeometry(0, 0, 48, 19);
     FileNameLabel->setAlignment(Qt::AlignCenter);
+    const int fileLabelWidth = LabelWidth(FileNameLabel, 48);
+    FileNameLabel->setGeometry(0, 0, fileLabelWidth, 19);
     FileNameEdit = new QLineEdit(QStringLiteral("Scheme.brk"), this);
     FileNameEdit->setObjectName(QStringLiteral("FileNameEdit"));
     FileNameEdit->setMaxLength(30);
-    FileNameEdit->setGeometry(48, 0, 145, 21);
+    FileNameEdit->setGeometry(fileLabelWidth, 0, 193 - fileLabelWidth, 21);
     AuthorLabel = new QLabel(QStringLiteral("Author"), this);
     AuthorLabel->setObjectName(QStringLiteral("AuthorLabel"));
-    AuthorLabel->setGeometry(198, 0, 34, 19);
     AuthorLabel->setAlignment(Qt::AlignCenter);
+    const int authorLabelWidth = LabelWidth(AuthorLabel, 34);
+    AuthorLabel->setGeometry(198, 0, authorLabelWidth, 19);
     AuthorEdit = new QLineEdit(DefaultAuthor, this);
     AuthorEdit->setObjectName(QStringLiteral("AuthorEdit"));
     AuthorEdit->setMaxLength(50);
-    AuthorEdit->setGeometry(232, 0, 177, 21);
+    AuthorEdit->setGeometry(198 + authorLabelWidth, 0, FormWidth - 198 - authorLabelWidth, 21);
 
     ToolBar = new QFrame(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

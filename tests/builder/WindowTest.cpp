@@ -153,6 +153,11 @@ private slots:
             // Every button lies wholly inside the window.
             QVERIFY(Form->rect().contains(QRect(b.button->mapTo(Form, QPoint(0, 0)), b.button->size())));
         }
+        // No text is cut off.
+        for (QLabel* label : {Form->FileNameLabel, Form->AuthorLabel, Form->PromptPanel, Form->HelpLabel1, Form->HelpLabel2})
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() &&
+                         label->x() + label->width() <= label->parentWidget()->width(),
+                     qPrintable(label->text()));
         QCOMPARE(Form->PromptPanel->size(), QSize(247, 25));
         QCOMPARE(Prompt(), PromptAdd);
         QCOMPARE(Form->ImagesPanel->geometry(), QRect(0, 50, 409, 49));
