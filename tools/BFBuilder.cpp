@@ -361,7 +361,7 @@ void TBFBuilderForm::ImageMouseUp(TThumbnail* image, Qt::MouseButton button) {
 }
 
 QString TBFBuilderForm::SchemePath(const QString& name) {
-    return ResolveNoCase(ProgramFolder + QStringLiteral("Bricks")) + QLatin1Char('/') + name;
+    return ResolveNoCase(ProgramFolder + QStringLiteral("Bricks/") + name);
 }
 
 bool TBFBuilderForm::WriteScheme(const QString& name, bool& declined) {
@@ -379,7 +379,8 @@ bool TBFBuilderForm::WriteScheme(const QString& name, bool& declined) {
         QComboBox* schemes = OptionsForm->BricksSchemeCB;
         if (!replaced && schemes->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             schemes->addItem(name);
-        if (replaced && name == schemes->currentText()) {
+        // The name of the file replaced, which may differ from the typed one in letter case.
+        if (replaced && QFileInfo(path).fileName() == schemes->currentText()) {
             OptionsForm->LoadedSchemeName.clear();
             OptionsForm->BricksSchemeCBChange();
         }

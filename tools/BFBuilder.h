@@ -121,8 +121,8 @@ public:
     void SchemeSMTPFailure();
     void SchemeSMTPAuthenticationFailed(bool& handled);
 
-    // The scheme's path for the name as typed (the folder found without regard
-    // to letter case).
+    // The scheme's path for the name as typed; an existing folder or file whose
+    // name differs only in letter case is the one meant.
     static QString SchemePath(const QString& name);
 
 protected:

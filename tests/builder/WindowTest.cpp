@@ -295,19 +295,30 @@ private slots:
         QVERIFY(Desk.Questions.isEmpty() && Desk.Messages.isEmpty());
     }
 
+    // Also when typed in other letters: it is the same file, as on the
+    // platform the scheme names come from.
+    void ReplacingTheSchemeInUseReloadsIt_data() {
+        QTest::addColumn<bool>("upperCase");
+        QTest::newRow("as listed") << false;
+        QTest::newRow("in capitals") << true;
+    }
+
     void ReplacingTheSchemeInUseReloadsIt() {
+        QFETCH(bool, upperCase);
         const QString current = OptionsForm->BricksSchemeCB->currentText();
         QVERIFY(QFile::exists(BricksPath(current)));
         const int items = OptionsForm->BricksSchemeCB->count();
+        const QStringList entries = BricksEntries();
         AddAll();
         Form->AuthorEdit->setText(QStringLiteral("Ann"));
-        Form->FileNameEdit->setText(current);
+        Form->FileNameEdit->setText(upperCase ? current.toUpper() : current);
         Desk.YesNoAnswers << true;
         Form->CreateTB->click();
         QCOMPARE(Desk.Questions, QStringList{QStringLiteral("File exists, replace it?")});
         QCOMPARE(MainForm->Game->Pictures[1], DecodeJpeg(ReadBuilderPicture(Files[0]).Jpeg));
         QCOMPARE(OptionsForm->LoadedSchemeName, current);
         QCOMPARE(OptionsForm->BricksSchemeCB->count(), items);
+        QCOMPARE(BricksEntries(), entries);
         QVERIFY(!Form->CreateTB->isEnabled());
         QCOMPARE(Prompt(), PromptSend);
     }
