@@ -5,10 +5,10 @@
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
+#include "champions/BPList.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"
-
-#include "champions/BPList.h"
+#include "tools/BFBuilder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -197,12 +198,12 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     // dialog at the dialog's coordinates.
     SoundCB = new QCheckBox(QStringLiteral("Sound"), this);
     SoundCB->setObjectName(QStringLiteral("SoundCB"));
-    SoundCB->setGeometry(216, 48, 54, 17);
+    SoundCB->setGeometry(216, 48, 56, 17);
     SoundCB->setEnabled(false);
 
     MusicCB = new QCheckBox(QStringLiteral("Music"), this);
     MusicCB->setObjectName(QStringLiteral("MusicCB"));
-    MusicCB->setGeometry(272, 48, 50, 17);
+    MusicCB->setGeometry(273, 48, 52, 17);
     MusicCB->setEnabled(false);
 
     BricksSchemeGB = new QGroupBox(QStringLiteral(" Bricks scheme "), this);
@@ -251,13 +252,17 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     GreenTB = ColorTrackBar(BackGroundColorGB, "GreenTB", 57);
     BlueTB = ColorTrackBar(BackGroundColorGB, "BlueTB", 74);
 
+    // Speed buttons in spirit: Enter in the dialog must not press them.
+    CreateNewSchemeSB->setAutoDefault(false);
+    DefaultSB->setAutoDefault(false);
+
     // FormCreate: the scheme box is still empty here, so nothing counts as loaded.
     LoadedSchemeName = BricksSchemeCB->currentText();
 
     auto guarded = [this](void (TOptionsForm::*handler)()) {
         return [this, handler] { ReportExceptions([this, handler] { (this->*handler)(); }); };
     };
-    // The check boxes act on the user's click only, never when the program sets them.
+    // The check boxes act on the player's click only, never when the program sets them.
     connect(ShowNextBrickCB, &QCheckBox::clicked, this, guarded(&TOptionsForm::ShowNextBrickCBMouseUp));
     connect(SoundCB, &QCheckBox::clicked, this, guarded(&TOptionsForm::SoundCBMouseUp));
     connect(MusicCB, &QCheckBox::clicked, this, guarded(&TOptionsForm::MusicCBMouseUp));
@@ -266,9 +271,15 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     for (QSlider* bar : {RedTB, GreenTB, BlueTB})
         connect(bar, &QSlider::valueChanged, this, guarded(&TOptionsForm::TrackBarChange));
     connect(DefaultSB, &QPushButton::clicked, this, guarded(&TOptionsForm::DefaultSBClick));
+    connect(CreateNewSchemeSB, &QPushButton::clicked, this, guarded(&TOptionsForm::CreateNewSchemeSBClick));
     connect(BricksSchemeCB, &QComboBox::activated, this, guarded(&TOptionsForm::BricksSchemeCBChange));
-    connect(SchemeCB, &QComboBox::activated, this,
-            [](int index) { ReportExceptions([index] { MusicSchemeChanged(index); }); });
+    connect(SchemeCB, &QComboBox::activated, this, guarded(&TOptionsForm::SchemeCBChange));
+    // While the dialog is hidden only start-up chooses the scheme, and loads it.
+    connect(BricksSchemeCB, &QComboBox::currentIndexChanged, this, [this] {
+        if (!isVisible()) SchemeInUse = BricksSchemeCB->currentText();
+    });
+
+    for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
 }
 
 void TOptionsForm::GameTypeRGClick() {
@@ -280,19 +291,32 @@ void TOptionsForm::GameTypeRGClick() {
         game->NextShape = next;
         game->DrawPreview(ShowNextBrickCB->isChecked());
     }
+    // The champions follow the bricks dealt before the choice is saved: a refused
+    // write must not leave a game of one type scored in the table of another.
+    if (BestPlayerForm) BestPlayerForm->GameType = static_cast<uint8_t>(t);
     if (TIniFile* settings = Settings())
         settings->WriteString(General, QStringLiteral("Game type"), GameTypeRG->ItemText(t));
-    if (BestPlayerForm) BestPlayerForm->GameType = static_cast<uint8_t>(t);
 }
 
 void TOptionsForm::BricksSchemeCBChange() {
     const QString chosen = BricksSchemeCB->currentText();
     if (chosen == LoadedSchemeName) return;
-    LoadedSchemeName = chosen;
     TGraphBrikka* game = Game();
     if (!game) return;
     QString author;
-    game->LoadScheme(ProgramFolder + QStringLiteral("Bricks/") + chosen, author);
+    try {
+        game->LoadScheme(ResolveNoCase(ProgramFolder + QStringLiteral("Bricks/") + chosen), author);
+    } catch (const std::exception& e) {
+        // A scheme deleted or damaged since start-up: the game keeps its pictures,
+        // and the list and LoadedSchemeName keep naming the scheme in use.
+        Platform().ShowMessage(QString::fromUtf8(e.what()));
+        const QSignalBlocker quiet(BricksSchemeCB);
+        const int inUse = BricksSchemeCB->findText(SchemeInUse);
+        if (inUse >= 0) BricksSchemeCB->setCurrentIndex(inUse);
+        return;
+    }
+    LoadedSchemeName = chosen;
+    SchemeInUse = chosen;
     game->ChangeLevel(game->Level);
     game->RepaintOccupied();
     game->DrawPreview(ShowNextBrickCB->isChecked());
@@ -301,10 +325,28 @@ void TOptionsForm::BricksSchemeCBChange() {
         settings->WriteString(General, QStringLiteral("Bricks scheme"), chosen);
 }
 
-void TOptionsForm::StartMusicFromTop() {
-    MusicCB->setChecked(true);
-    if (TIniFile* settings = Settings()) settings->WriteBool(General, QStringLiteral("Music"), true);
-    ::StartMusicFromTop();
+void TOptionsForm::CreateNewSchemeSBClick() {
+    if (BFBuilderForm) BFBuilderForm->exec();
+}
+
+// The music operations write "Music", "Shuffling music" and "Music scheme" themselves.
+void TOptionsForm::SchemeCBChange() { MusicSchemeChanged(SchemeCB->currentIndex()); }
+
+void TOptionsForm::StartMusicFromTop() { ::StartMusicFromTop(); }
+
+void TOptionsForm::MusicCBMouseUp() { MusicSwitched(MusicCB->isChecked()); }
+
+void TOptionsForm::ShufflingCBMouseUp() { ShufflingSwitched(); }
+
+void TOptionsForm::SoundCBMouseUp() {
+    if (TIniFile* settings = Settings())
+        settings->WriteBool(General, QStringLiteral("Sound"), SoundCB->isChecked());
+}
+
+void TOptionsForm::ShowNextBrickCBMouseUp() {
+    if (TGraphBrikka* game = Game()) game->DrawPreview(ShowNextBrickCB->isChecked());
+    if (TIniFile* settings = Settings())
+        settings->WriteBool(General, QStringLiteral("Show next brick"), ShowNextBrickCB->isChecked());
 }
 
 void TOptionsForm::TrackBarChange() {
@@ -317,29 +359,6 @@ void TOptionsForm::TrackBarChange() {
 void TOptionsForm::DefaultSBClick() {
     if (TGraphBrikka* game = Game()) game->BackColor = DefaultBackColor;
     ShowColor(DefaultBackColor);
-}
-
-void TOptionsForm::ShowNextBrickCBMouseUp() {
-    if (TGraphBrikka* game = Game()) game->DrawPreview(ShowNextBrickCB->isChecked());
-    if (TIniFile* settings = Settings())
-        settings->WriteBool(General, QStringLiteral("Show next brick"), ShowNextBrickCB->isChecked());
-}
-
-void TOptionsForm::SoundCBMouseUp() {
-    if (TIniFile* settings = Settings())
-        settings->WriteBool(General, QStringLiteral("Sound"), SoundCB->isChecked());
-}
-
-void TOptionsForm::MusicCBMouseUp() {
-    MusicSwitched(MusicCB->isChecked());
-    if (TIniFile* settings = Settings())
-        settings->WriteBool(General, QStringLiteral("Music"), MusicCB->isChecked());
-}
-
-void TOptionsForm::ShufflingCBMouseUp() {
-    if (TIniFile* settings = Settings())
-        settings->WriteBool(General, QStringLiteral("Shuffling music"), ShufflingCB->isChecked());
-    ShufflingSwitched();
 }
 
 void TOptionsForm::ShowColorPanels(uint32_t color) {
@@ -366,20 +385,38 @@ void TOptionsForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TOptionsForm::done(int result) {
+void TOptionsForm::FormClose() {
     ReportExceptions([this] {
         TGraphBrikka* game = Game();
-        if (game && game->BackColor != ColorAtOpen) {
-            ColorAtOpen = game->BackColor;
-            game->RebuildBoard();
-            game->DrawPreview(ShowNextBrickCB->isChecked());
-            if (TIniFile* settings = Settings())
-                settings->WriteString(General, QStringLiteral("Background color"),
-                                      ColorToText(game->BackColor));
-        }
+        if (!game || game->BackColor == ColorAtOpen) return;
+        ColorAtOpen = game->BackColor;
+        game->RebuildBoard();
+        game->DrawPreview(ShowNextBrickCB->isChecked());
+        if (TIniFile* settings = Settings())
+            settings->WriteString(General, QStringLiteral("Background color"), ColorToText(game->BackColor));
     });
     // Even when the colour could not be saved, a suspended game resumes: a game
     // left without its timer would otherwise hang with Pause up.
     if (MainForm) MainForm->SecondaryWindowClosed();
+}
+
+void TOptionsForm::done(int result) {
+    if (isVisible()) FormClose();
     QDialog::done(result);
+}
+
+bool TOptionsForm::FormKeyPress(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return false;
+    close();
+    return true;
+}
+
+void TOptionsForm::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyPress(event)) QDialog::keyPressEvent(event);
+}
+
+bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isVisible() && FormKeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }

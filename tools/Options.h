@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -81,6 +82,8 @@ public:
 
     void GameTypeRGClick();
     void BricksSchemeCBChange();
+    void CreateNewSchemeSBClick();
+    void SchemeCBChange();
     void StartMusicFromTop();
     // Shared by the three track bars; runs also when the program moves a bar.
     void TrackBarChange();
@@ -89,6 +92,10 @@ public:
     void SoundCBMouseUp();
     void MusicCBMouseUp();
     void ShufflingCBMouseUp();
+    // Esc closes the dialog; true when the key was used.
+    bool FormKeyPress(QKeyEvent* event);
+    // What closing does, however the dialog closes (close box, Esc).
+    void FormClose();
 
     // Shows the colour in the two panels and sets the track bars to its parts.
     void ShowColor(uint32_t color);
@@ -96,9 +103,15 @@ public:
 protected:
     // FormActivate: what may change now, and the colour at opening.
     void showEvent(QShowEvent* event) override;
-    // FormClose, however the dialog closes (close box, Esc).
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The dialog sees key presses before its controls.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowColorPanels(uint32_t color);
+
+    // The bricks scheme whose pictures the game shows: the one start-up chose,
+    // then each one this dialog loaded. A scheme that fails to load falls back to it.
+    QString SchemeInUse;
 };
