@@ -45,11 +45,6 @@ public:
     }
 };
 
-void PointMailAt(uint16_t port) {
-    qputenv("BRIKKAMO_SMTP_HOST", "127.0.0.1");
-    qputenv("BRIKKAMO_SMTP_PORT", QByteArray::number(port));
-}
-
 // The one attachment of a mail, decoded.
 QByteArray AttachmentOf(const QByteArray& mail, QByteArray& fileName) {
     const qsizetype disposition = mail.indexOf("Content-Disposition: attachment; filename=\"");

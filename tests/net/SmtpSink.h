@@ -2,11 +2,13 @@
 // aiosmtpd on a free port of 127.0.0.1 (smtp_sink.py beside this file), for the
 // windows' mail tests: each mail lands in a folder as mailN.env and mailN.eml.
 // It is stopped by its process id and goes with the test if the test dies.
+// PointMailAt sends the windows' mail to a loopback port instead of the real host.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -43,3 +45,9 @@ private:
     QTemporaryDir Folder;
     QProcess Process;
 };
+
+// The windows read these overrides at each send.
+inline void PointMailAt(uint16_t port) {
+    qputenv("BRIKKAMO_SMTP_HOST", "127.0.0.1");
+    qputenv("BRIKKAMO_SMTP_PORT", QByteArray::number(port));
+}

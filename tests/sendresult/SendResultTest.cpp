@@ -5,20 +5,15 @@
 #include "champions/SendResult.h"
 #include "net/SmtpClient.h"
 #include "net/ScriptedPeer.h"
+#include "net/SmtpSink.h"
 #include "sendresult/ResultDecoder.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-
-#include <signal.h>
-#include <sys/prctl.h>
 
 #include <memory>
 
@@ -31,40 +26,6 @@ public:
     QStringList Messages;
     void ShowMessage(const QString& text) override { Messages << text; }
 };
-
-// aiosmtpd on a free port of 127.0.0.1 (the mail client's own test server),
-// stopped by its process id.
-class TSmtpSink {
-public:
-    TSmtpSink() {
-        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The server goes with the test even if the test dies.
-        Process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        Process.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(BRIKKAMO_SOURCE_DIR "/tests/net/smtp_sink.py"), Folder.path()});
-        if (Process.waitForStarted(10000) && Process.waitForReadyRead(15000))
-            Port = Process.readLine().trimmed().toUShort();
-    }
-    ~TSmtpSink() {
-        if (Process.processId() > 0) ::kill(pid_t(Process.processId()), SIGTERM);
-        Process.waitForFinished(5000);
-    }
-    uint16_t Port = 0;
-    QByteArray Read(const QString& name) const {
-        QFile f(Folder.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    int Count() const { return int(QDir(Folder.path()).entryList({QStringLiteral("*.eml")}).size()); }
-
-private:
-    QTemporaryDir Folder;
-    QProcess Process;
-};
-
-void PointMailAt(uint16_t port) {
-    qputenv("BRIKKAMO_SMTP_HOST", "127.0.0.1");
-    qputenv("BRIKKAMO_SMTP_PORT", QByteArray::number(port));
-}
 
 }  // namespace
 
