@@ -5,8 +5,8 @@
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
+#include "champions/DeveloperMail.h"
 #include "champions/ResultCarrier.h"
-#include "champions/RsaLib.h"
 #include "net/SmtpClient.h"
 #include "render/GraphBrikkaUnit.h"
 
@@ -100,6 +100,8 @@ TSendResultForm::TSendResultForm(TIniFile* settings, QWidget* parent)
     PromptPanel->setAlignment(Qt::AlignCenter);
     bar->addWidget(PromptPanel);
     ExitTB = MakeToolButton(ToolBar, "ExitTB", ExitImage, QStringLiteral("Close window"));
+    ResultMail = std::make_unique<TDeveloperMail>(*ResultSMTP, PromptPanel, WebTB,
+                                                  QStringLiteral("Your result is delivered!"));
 
     setTabOrder(NameEdit, CountryEdit);
     setTabOrder(CountryEdit, CityEdit);
@@ -140,7 +142,7 @@ void TSendResultForm::FormCreate() {
 
 void TSendResultForm::FormActivate() {
     // While a mail is on its way the progress stays on show and no second send can start.
-    if (SendUnderWay) return;
+    if (Sending()) return;
     PromptPanel->setText(QStringLiteral("<<< click this button for start"));
     const auto longEnough = [](const QLineEdit* edit) { return edit->text().size() >= MinDetailLength; };
     const QString email = EmailEdit->text();
@@ -187,14 +189,12 @@ void TSendResultForm::SetEmailColours(const QColor& background, const QColor& te
 
 void TSendResultForm::ExitTBClick() { close(); }
 
+bool TSendResultForm::Sending() const { return ResultMail->Sending(); }
+
 void TSendResultForm::PrepareMail() {
-    // The contact text is deciphered afresh for each use; the plain text is never kept.
-    ResultSMTP->Host = QStringLiteral("smtp.") + ContactDomain();
-    ResultSMTP->UserID = ContactLocalPart();
+    AddressToDeveloper(*ResultSMTP);
     TMailMessage& mail = ResultSMTP->MailMessage;
     mail.FromName = NameEdit->text();
-    mail.FromAddress = ContactMailbox();
-    mail.ToAddress = QStringList{ContactMailbox()};
     mail.Subject = QStringLiteral("New brikka result from ") + CityEdit->text() + QStringLiteral(", ") +
                    CountryEdit->text();
 
@@ -206,51 +206,15 @@ void TSendResultForm::PrepareMail() {
 }
 
 void TSendResultForm::WebTBClick() {
-    if (SendUnderWay) return;
-    WebTB->setEnabled(false);
-    PromptPanel->setText(QStringLiteral("Connection..."));
-    SendUnderWay = true;
-    Delivered = false;
-    try {
-        PrepareMail();
-        ApplySmtpOverrides(*ResultSMTP);
-        ResultSMTP->Connect();
-    } catch (...) {
-        // Whatever went wrong, the player may try again; a mail already accepted
-        // stays reported as delivered, so it is not sent twice.
-        if (!Delivered) {
-            PromptPanel->setText(QStringLiteral("Connection failed :("));
-            WebTB->setEnabled(true);
-        }
-    }
-    SendUnderWay = false;
+    ResultMail->Send([this] { PrepareMail(); });
 }
 
-void TSendResultForm::ResultSMTPConnect() { ResultSMTP->SendMail(); }
-
-void TSendResultForm::ResultSMTPSendStart() { PromptPanel->setText(QStringLiteral("Send data...")); }
-
-void TSendResultForm::ResultSMTPSuccess() {
-    Delivered = true;
-    PromptPanel->setText(QStringLiteral("Your result is delivered!"));
-    ResultSMTP->Disconnect();
-}
-
-void TSendResultForm::ResultSMTPConnectionFailed() {
-    PromptPanel->setText(QStringLiteral("Connection failed :("));
-    WebTB->setEnabled(true);
-}
-
-void TSendResultForm::ResultSMTPFailure() {
-    PromptPanel->setText(QStringLiteral("Failure :("));
-    WebTB->setEnabled(true);
-}
-
-void TSendResultForm::ResultSMTPAuthenticationFailed(bool& handled) {
-    handled = false;  // no second HELO
-    PromptPanel->setText(QStringLiteral("Authentication failed :("));
-    WebTB->setEnabled(true);
-}
+void TSendResultForm::ResultSMTPConnect() { ResultMail->Connected(); }
+void TSendResultForm::ResultSMTPSendStart() { ResultMail->SendStarted(); }
+void TSendResultForm::ResultSMTPSuccess() { ResultMail->Succeeded(); }
+void TSendResultForm::ResultSMTPConnectionFailed() { ResultMail->ConnectionFailed(); }
+void TSendResultForm::ResultSMTPFailure() { ResultMail->Failed(); }
+void TSendResultForm::ResultSMTPAuthenticationFailed(bool& handled) { ResultMail->AuthenticationFailed(handled); }
 
 void TSendResultForm::done(int result) {
     FormClose();

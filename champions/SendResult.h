@@ -13,6 +13,7 @@ class QColor;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TDeveloperMail;
 class TIniFile;
 class TSmtpClient;
 
@@ -63,7 +64,7 @@ public:
     void ResultSMTPAuthenticationFailed(bool& handled);
 
     // A send is under way (from WebTBClick until its Connect returns).
-    bool Sending() const { return SendUnderWay; }
+    bool Sending() const;
 
     void done(int result) override;
 
@@ -74,8 +75,7 @@ protected:
 
 private:
     TIniFile* Settings;
-    bool SendUnderWay = false;
-    bool Delivered = false;
+    std::unique_ptr<TDeveloperMail> ResultMail;
 
     void SetEmailColours(const QColor& background, const QColor& text);
 };

@@ -4,7 +4,7 @@
 #include "app/Music.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
-#include "champions/RsaLib.h"
+#include "champions/DeveloperMail.h"
 #include "net/SmtpClient.h"
 #include "render/BricksScheme.h"
 #include "render/Jpeg.h"
@@ -50,7 +50,6 @@ const QString PromptAdd = QStringLiteral("Click [+] for add a picture");
 const QString PromptMore = QStringLiteral("You must add ten pictures");
 const QString PromptCreate = QStringLiteral("Now click [>] button");
 const QString PromptSend = QStringLiteral("Please send new scheme to developer");
-const QString PromptConnectionFailed = QStringLiteral("Connection failed :(");
 
 [[noreturn]] void Refuse(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
@@ -206,6 +205,8 @@ TBFBuilderForm::TBFBuilderForm(QWidget* parent) : QDialog(parent), SchemeSMTP(st
     HelpTB = MakeToolButton(ToolBar, "HelpTB", HelpImage, QStringLiteral("Help"), 355);
     HelpTB->setCheckable(true);
     ExitTB = MakeToolButton(ToolBar, "ExitTB", ExitImage, QStringLiteral("Close window"), 380);
+    SchemeMail = std::make_unique<TDeveloperMail>(*SchemeSMTP, PromptPanel, WebTB,
+                                                  QStringLiteral("Your scheme is delivered!"));
 
     ImagesPanel = SunkenPanel(this, "ImagesPanel", QRect(0, 50, FormWidth, 49));
     HelpPanel = SunkenPanel(this, "HelpPanel", QRect(0, 99, FormWidth, 49));
@@ -405,68 +406,23 @@ void TBFBuilderForm::CreateTBClick() {
 // ---- Sending -------------------------------------------------------------------
 
 void TBFBuilderForm::PrepareMail() {
-    // The contact text is deciphered afresh for each use; the plain text is never kept.
-    SchemeSMTP->Host = QStringLiteral("smtp.") + ContactDomain();
-    SchemeSMTP->UserID = ContactLocalPart();
-    SchemeSMTP->Port = 25;
-    SchemeSMTP->EncodeType = TEncodeType::etMime;
-    SchemeSMTP->SubType = TSubType::mtPlain;
-    SchemeSMTP->Charset = QStringLiteral("us-ascii");
-    SchemeSMTP->ClearParams = true;
+    AddressToDeveloper(*SchemeSMTP);
     TMailMessage& mail = SchemeSMTP->MailMessage;
     mail.FromName = AuthorEdit->text();
-    mail.FromAddress = ContactMailbox();
-    mail.ToAddress = QStringList{ContactMailbox()};
     mail.Subject = QStringLiteral("The new bricks scheme.");
     mail.Attachments = QStringList{SchemePath(FileNameEdit->text())};
 }
 
 void TBFBuilderForm::WebTBClick() {
-    if (SendUnderWay) return;
-    WebTB->setEnabled(false);
-    SetPrompt(QStringLiteral("Connection..."));
-    PrepareMail();
-    ApplySmtpOverrides(*SchemeSMTP);
-
-    SendUnderWay = true;
-    Delivered = false;
-    try {
-        SchemeSMTP->Connect();
-    } catch (...) {
-        // A scheme the server took stays reported as delivered, so it is not sent twice.
-        if (!Delivered) {
-            SetPrompt(PromptConnectionFailed);
-            WebTB->setEnabled(true);
-        }
-    }
-    SendUnderWay = false;
+    SchemeMail->Send([this] { PrepareMail(); });
 }
 
-void TBFBuilderForm::SchemeSMTPConnect() { SchemeSMTP->SendMail(); }
-
-void TBFBuilderForm::SchemeSMTPSendStart() { SetPrompt(QStringLiteral("Send data...")); }
-
-void TBFBuilderForm::SchemeSMTPSuccess() {
-    Delivered = true;
-    SetPrompt(QStringLiteral("Your scheme is delivered!"));
-    SchemeSMTP->Disconnect();
-}
-
-void TBFBuilderForm::SchemeSMTPConnectionFailed() {
-    SetPrompt(PromptConnectionFailed);
-    WebTB->setEnabled(true);
-}
-
-void TBFBuilderForm::SchemeSMTPFailure() {
-    SetPrompt(QStringLiteral("Failure :("));
-    WebTB->setEnabled(true);
-}
-
-void TBFBuilderForm::SchemeSMTPAuthenticationFailed(bool& handled) {
-    handled = false;  // no second HELO
-    SetPrompt(QStringLiteral("Authentication failed :("));
-    WebTB->setEnabled(true);
-}
+void TBFBuilderForm::SchemeSMTPConnect() { SchemeMail->Connected(); }
+void TBFBuilderForm::SchemeSMTPSendStart() { SchemeMail->SendStarted(); }
+void TBFBuilderForm::SchemeSMTPSuccess() { SchemeMail->Succeeded(); }
+void TBFBuilderForm::SchemeSMTPConnectionFailed() { SchemeMail->ConnectionFailed(); }
+void TBFBuilderForm::SchemeSMTPFailure() { SchemeMail->Failed(); }
+void TBFBuilderForm::SchemeSMTPAuthenticationFailed(bool& handled) { SchemeMail->AuthenticationFailed(handled); }
 
 // ---- Window events -------------------------------------------------------------
 

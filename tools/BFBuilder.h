@@ -18,6 +18,7 @@ class QFrame;
 class QLineEdit;
 class QToolButton;
 class TBFBuilderForm;
+class TDeveloperMail;
 class TSmtpClient;
 
 // A picture as the builder keeps it: the JPEG data a scheme will store, and
@@ -136,6 +137,5 @@ private:
     // declined when the player chose not to replace an existing file.
     bool WriteScheme(const QString& name, bool& declined);
 
-    bool SendUnderWay = false;
-    bool Delivered = false;
+    std::unique_ptr<TDeveloperMail> SchemeMail;
 };

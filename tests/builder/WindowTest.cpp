@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -458,6 +459,31 @@ private slots:
         QCOMPARE(client.MailMessage.ToAddress, QStringList{QStringLiteral("author@bk.test")});
         QCOMPARE(client.MailMessage.Attachments, QStringList{BricksPath(QStringLiteral("Later.brk"))});
         QVERIFY(client.MailMessage.Body.isEmpty());
+    }
+
+    // A scheme the server took is not reported as failed because QUIT was
+    // refused, so the player is not led into sending it twice; a click while
+    // the mail is on its way starts no second one.
+    void DeliveredSchemeStaysDelivered() {
+        TPeerScript script;
+        script.Replies["QUIT"] = {"554 Not now\r\n", true};
+        TScriptedPeer peer(script);
+        PointMailAt(peer.Port());
+        AddAll();
+        Form->CreateTB->click();
+        auto& client = *Form->SchemeSMTP;
+        client.TimeOut = 10000;
+        client.OnSendStart = [&](TSmtpClient&) {
+            Form->SchemeSMTPSendStart();
+            Form->WebTBClick();
+        };
+        Form->WebTB->click();
+        const std::vector<std::string> commands = peer.Commands();
+        QCOMPARE(std::count(commands.begin(), commands.end(), std::string("MAIL FROM:<author@bk.test>")), 1);
+        QVERIFY(peer.Data().contains("Subject: The new bricks scheme."));
+        QCOMPARE(commands.back(), std::string("QUIT"));
+        QCOMPARE(Prompt(), QStringLiteral("Your scheme is delivered!"));
+        QVERIFY(!Form->WebTB->isEnabled());
     }
 
     void FailedSendingsEndInConnectionFailed_data() {

@@ -1,0 +1,52 @@
+#pragma once
+// What the two mail senders (the send-result window and the bricks file
+// builder) share: a client addressed to the developer, and one send whose
+// progress shows in the window's prompt, with the send button on only where
+// another try makes sense.
+
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class TSmtpClient;
+
+// Host "smtp." + the contact domain, HELO word its local part, the contact
+// mailbox as sender address and only recipient; port 25, plain us-ascii MIME,
+// lists emptied after a send. The contact text is deciphered afresh for each
+// use; the plain text is never kept.
+void AddressToDeveloper(TSmtpClient& client);
+
+class TDeveloperMail {
+public:
+    // None of the pointers is owned; all must outlive this object.
+    TDeveloperMail(TSmtpClient& client, QLabel* prompt, QAbstractButton* sendButton, QString deliveredText);
+
+    // Button off and "Connection..."; then prepare (the window fills the
+    // message), the environment's overrides and Connect, whose events come
+    // back to the handlers below. Any error ends in "Connection failed :(" with
+    // the button on, except after delivery: a mail the server took stays
+    // reported as delivered, so it is not sent twice. Does nothing while a
+    // send is under way.
+    void Send(const std::function<void()>& prepare);
+    bool Sending() const { return SendUnderWay; }
+
+    // The client's events.
+    void Connected();
+    void SendStarted();
+    void Succeeded();
+    void ConnectionFailed();
+    void Failed();
+    void AuthenticationFailed(bool& handled);
+
+private:
+    void Retry(const QString& text);
+
+    TSmtpClient& Client;
+    QLabel* Prompt;
+    QAbstractButton* SendButton;
+    QString DeliveredText;
+    bool SendUnderWay = false;
+    bool Delivered = false;
+};
