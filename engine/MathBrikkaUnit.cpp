@@ -1,9 +1,9 @@
 #include "engine/MathBrikkaUnit.h"
 
 #include "engine/Random.h"
+#include "engine/Rounding.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 const TShapeTable Shapes{
@@ -56,24 +56,11 @@ uint8_t SelectGameType(int gameType)
 namespace {
 
 constexpr int AreaFirst = 1;
-constexpr int AreaLastColumn = 10;
-constexpr int AreaLastRow = 20;
+constexpr int AreaLastColumn = WellColumns;
+constexpr int AreaLastRow = WellRows;
 constexpr int CellColumns = 12;
 constexpr int CellRows = 22;
-constexpr uint8_t MaxLevel = 10;
 constexpr uint8_t MaxFullRows = 5;
-
-// Nearest integer, an exact half to the even neighbour.
-long double RoundHalfEven(long double value)
-{
-    const long double below = std::floor(value);
-    const long double fraction = value - below;
-    if (fraction > 0.5L)
-        return below + 1;
-    if (fraction < 0.5L)
-        return below;
-    return std::fmod(below, 2.0L) == 0 ? below : below + 1;
-}
 
 // Score has no game limit, but it must not wrap around to a small number.
 uint32_t AddSaturated(uint32_t score, long double points)

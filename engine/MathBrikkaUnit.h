@@ -62,6 +62,11 @@ inline constexpr uint16_t KeyDown = 40;
 
 // ---- Rules engine -----------------------------------------------------------
 
+// The playing area in cells, and the top level.
+inline constexpr uint8_t WellColumns = 10;
+inline constexpr uint8_t WellRows = 20;
+inline constexpr uint8_t MaxLevel = 10;
+
 // The well is Cells[x][y], columns 0..11 and rows 0..21 with a solid frame
 // (column 0, WallColumn, row 0, FloorRow); the playing area is 1..10 x 1..20.
 // The falling brick stays painted in Cells between operations.

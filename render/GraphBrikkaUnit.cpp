@@ -9,10 +9,7 @@
 
 namespace {
 
-constexpr int Columns = 10;
-constexpr int Rows = 20;
 constexpr int PreviewCell = 12;
-constexpr int MaxLevel = 10;
 constexpr QRgb FrameGrey = 0xFF808080;
 constexpr QRgb FrameWhite = 0xFFFFFFFF;
 
@@ -147,7 +144,7 @@ TRect TGraphBrikka::BrickBox() const {
 }
 
 void TGraphBrikka::RebuildBoard() {
-    BoardHeight = BoardView ? BoardView->ViewSize().height() : Rows * CellSize + 4;
+    BoardHeight = BoardView ? BoardView->ViewSize().height() : WellRows * CellSize + 4;
     BoardHeight = std::max(BoardHeight, 4);
     BoardWidth = BoardHeight / 2 + 2;
     const int w = BoardWidth, h = BoardHeight;
@@ -170,11 +167,11 @@ void TGraphBrikka::RebuildBoard() {
     FillLogical(b, w - 2, 1, w - 1, h - 1, FrameWhite);  // on to (w-2, 0)
 
     PrepareLevelPictures();
-    for (int row = 1; row <= Rows; ++row)
-        for (int column = 1; column <= Columns; ++column)
+    for (int row = 1; row <= WellRows; ++row)
+        for (int column = 1; column <= WellColumns; ++column)
             if (Cells[column][row])
                 DrawWellCell(column, row, CellPicture);
-    CopyToBoard({0, 0, Columns * CellSize + 4, Rows * CellSize + 4});
+    CopyToBoard({0, 0, WellColumns * CellSize + 4, WellRows * CellSize + 4});
 
     SetBrickX(X);
     SetBrickY(Y);
@@ -183,15 +180,15 @@ void TGraphBrikka::RebuildBoard() {
 
 void TGraphBrikka::RepaintOccupied() {
     int first = 0;
-    for (int row = 1; row <= Rows; ++row)
-        for (int column = 1; column <= Columns; ++column)
+    for (int row = 1; row <= WellRows; ++row)
+        for (int column = 1; column <= WellColumns; ++column)
             if (Cells[column][row]) {
                 DrawWellCell(column, row, CellPicture);
                 if (first == 0)
                     first = row;
             }
     if (first != 0)
-        CopyToBoard({2, (first - 1) * CellSize + 2, Columns * CellSize + 2, Rows * CellSize + 2});
+        CopyToBoard({2, (first - 1) * CellSize + 2, WellColumns * CellSize + 2, WellRows * CellSize + 2});
 }
 
 void TGraphBrikka::ClearBoard() {
@@ -325,8 +322,8 @@ void TGraphBrikka::RemoveRowsAndShow() {
     if (levelRose)
         PrepareLevelPictures();
     int first = 0, last = 0;
-    for (int row = 1; row <= Rows; ++row)
-        for (int column = 1; column <= Columns; ++column) {
+    for (int row = 1; row <= WellRows; ++row)
+        for (int column = 1; column <= WellColumns; ++column) {
             const bool occupied = Cells[column][row] != 0;
             if (occupied != (before[column][row] != 0)) {
                 DrawWellCell(column, row, occupied ? CellPicture : EmptyCellPicture);
@@ -343,7 +340,7 @@ void TGraphBrikka::RemoveRowsAndShow() {
         first = 1;  // nothing moved (cannot happen in play), but the stack took the new picture
     }
     if (levelRose)
-        last = Rows;
-    DirtyRect = {2, (first - 1) * CellSize + 2, Columns * CellSize + 2, last * CellSize + 2};
+        last = WellRows;
+    DirtyRect = {2, (first - 1) * CellSize + 2, WellColumns * CellSize + 2, last * CellSize + 2};
     CopyToBoard(DirtyRect);
 }

@@ -5,6 +5,7 @@
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
 #include "champions/DeveloperMail.h"
+#include "engine/Rounding.h"
 #include "net/SmtpClient.h"
 #include "render/BricksScheme.h"
 #include "render/Jpeg.h"
@@ -24,7 +25,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -129,8 +129,7 @@ void NormalizePicture(TBuilderPicture& picture) {
 int SlotLeft(int slot) { return FirstLeft + SlotStep * (slot - 1); }
 
 int DropSlot(int left, int count) {
-    // nearbyint rounds an exact half to the even neighbour.
-    const int slot = int(std::nearbyint(double(left - FirstLeft) / SlotStep)) + 1;
+    const int slot = int(RoundHalfEven(static_cast<long double>(left - FirstLeft) / SlotStep)) + 1;
     return std::clamp(slot, 1, std::max(count, 1));
 }
 
