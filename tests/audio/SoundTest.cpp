@@ -6,6 +6,7 @@
 #include "app/Sound.h"
 
 #include <QApplication>
+#include <SDL.h>
 #include <QCheckBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -84,9 +85,14 @@ TEST_F(SoundTest, APlayedEffectReachesTheOutputAndSynchronousWaitsForItsEnd) {
 }
 
 TEST_F(SoundTest, ASecondEffectReplacesTheFirst) {
+    // The disk driver renders as fast as the CPU: hold the mixer between the two
+    // calls, or a busy machine lets much of the first sound out before the second.
+    SDL_LockAudio();
     PlaySoundEffect(GameOverSound, false);
     EXPECT_TRUE(SoundPlaying());
-    PlaySoundEffect(DropSound, true);  // 70 ms
+    PlaySoundEffect(DropSound, false);  // 70 ms
+    SDL_UnlockAudio();
+    PlaySoundEffect(DropSound, true);   // and once more, waiting for its end
     EXPECT_FALSE(SoundPlaying());
     Pause(300);  // time enough for the rest of the first one, had it gone on
     const qint64 loud = LoudFrames();
