@@ -153,7 +153,7 @@ void TGraphBrikka::RebuildBoard() {
     BoardBuffer.fill(ToRgb(BackColor));
 
     // Two grey outlines, then white over the bottom and right sides: a frame
-    // sunk into the window. The design's lines stop one pixel short of their end.
+    // sunk into the window. Each line stops one pixel short of its end point.
     QImage& b = BoardBuffer;
     for (int i = 0; i < 2; ++i) {
         FillLogical(b, i, i, w - i, i + 1, FrameGrey);              // top
