@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <qdrawutil.h>
 
@@ -134,6 +135,15 @@ bool TLinkForm::eventFilter(QObject* watched, QEvent* event) {
         if (Backgrounds.contains(static_cast<QWidget*>(watched))) BackgroundMouseMove();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TLinkForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void TLinkForm::keyPressEvent(QKeyEvent* event) {

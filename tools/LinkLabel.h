@@ -82,6 +82,8 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Each opening comes up in the middle of the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QList<QWidget*> Backgrounds;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -313,6 +314,30 @@ private slots:
             QCOMPARE(Waits, c.Waits);
             QVERIFY(!c.Label->Lit());
             c.Form->close();
+        }
+    }
+
+    // Both windows come up in the middle of the screen, not over whichever
+    // window happened to be active, and again after being moved and reopened.
+    void bothWindowsOpenCentredOnTheScreen() {
+        QWidget owner;
+        owner.setGeometry(10, 10, 200, 150);
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        THelpForm help;
+        TAboutBox about;
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        for (QDialog* window : {static_cast<QDialog*>(&help), static_cast<QDialog*>(&about)}) {
+            for (int opening = 0; opening < 2; ++opening) {
+                window->show();
+                QVERIFY(QTest::qWaitForWindowExposed(window));
+                const QPoint centre = window->frameGeometry().center();
+                QVERIFY2((centre - middle).manhattanLength() <= 2,
+                         qPrintable(QString("%1 at %2,%3").arg(window->windowTitle()).arg(centre.x()).arg(centre.y())));
+                window->move(0, 0);
+                window->hide();
+            }
         }
     }
 
