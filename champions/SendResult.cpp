@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -223,6 +224,12 @@ void TSendResultForm::done(int result) {
 
 void TSendResultForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // In the middle of the screen at every opening.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
     FormActivate();
 }
 

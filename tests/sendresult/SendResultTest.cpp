@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -81,6 +82,27 @@ private slots:
         form->show();
         QCOMPARE(form->PromptPanel->text(), Prompt);
         QVERIFY(form->WebTB->isEnabled());
+    }
+
+    // The window comes up in the middle of the screen, not over whichever
+    // window happened to be active, and again after being moved and reopened.
+    void OpensCentredOnTheScreen() {
+        QWidget owner;
+        owner.setGeometry(10, 10, 200, 150);
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        auto form = NewForm();
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        for (int opening = 0; opening < 2; ++opening) {
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            const QPoint centre = form->frameGeometry().center();
+            QVERIFY2((centre - middle).manhattanLength() <= 2,
+                     qPrintable(QString("at %1,%2").arg(centre.x()).arg(centre.y())));
+            form->move(0, 0);
+            form->hide();
+        }
     }
 
     void StoredTickEnablesTheEmail() {
