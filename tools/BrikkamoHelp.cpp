@@ -293,6 +293,16 @@ THelpForm::THelpForm(QWidget* parent) : TLinkForm(parent) {
     FormCreate();
     AttachBackground(OffersImage);
     PreviewKeys();
+
+    setObjectName(QStringLiteral("HelpForm"));
+    NameObjects({{HelpFormPgCtrl, "HelpFormPgCtrl"}, {DescriptionTabSheet, "DescriptionTabSheet"},
+                 {TabSheet1, "TabSheet1"}, {SoundTabSheet, "SoundTabSheet"}, {AboutTabSheet, "AboutTabSheet"},
+                 {OffersTabSheet, "OffersTabSheet"}, {DescriptionPanel, "DescriptionPanel"},
+                 {ControlsPanel, "ControlsPanel"}, {SoundPanel, "SoundPanel"}, {HistoryPanel, "HistoryPanel"},
+                 {OffersPanel, "OffersPanel"}, {DescriptionImage, "DescriptionImage"},
+                 {ControlsImage, "ControlsImage"}, {SoundImage, "SoundImage"}, {HistoryImage, "HistoryImage"},
+                 {OffersImage, "OffersImage"}, {ControlsScrollBar, "ControlsScrollBar"},
+                 {SoundScrollBar, "SoundScrollBar"}, {Label1, "Label1"}});
 }
 
 THelpForm::~THelpForm() = default;

@@ -57,6 +57,7 @@ TLinkForm::TLinkForm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -151,6 +152,10 @@ void TLinkForm::keyPressEvent(QKeyEvent* event) {
         FormKeyPress(event);
     else
         QDialog::keyPressEvent(event);
+}
+
+void NameObjects(std::initializer_list<std::pair<QObject*, const char*>> names) {
+    for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
 }
 
 QFont SmallFont() {

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QList>
 
+#include <initializer_list>
+#include <utility>
+
 class QTimer;
 
 // A single-line label that opens something: underlined, hand pointer, the
@@ -89,6 +92,10 @@ private:
     QList<QWidget*> Backgrounds;
     bool Pressed = false;
 };
+
+// Gives each object its name, so the controls can be found by the names they have
+// in the form.
+void NameObjects(std::initializer_list<std::pair<QObject*, const char*>> names);
 
 // Pixel size of SmallFont: 8 points at 96 dots per inch.
 constexpr int SmallFontPixels = 11;

@@ -187,6 +187,12 @@ TAboutBox::TAboutBox(QWidget* parent) : TLinkForm(parent) {
                                 static_cast<QWidget*>(Label2), static_cast<QWidget*>(Button1)})
         AttachBackground(background);
     PreviewKeys();
+
+    setObjectName(QStringLiteral("AboutBox"));
+    NameObjects({{Panel1, "Panel1"}, {Image1, "Image1"}, {Label2, "Label2"}, {Bevel1, "Bevel1"},
+                 {Label1, "Label1"}, {ProgramIcon, "ProgramIcon"}, {RealizImage, "RealizImage"},
+                 {Label5, "Label5"}, {PrgImage, "PrgImage"}, {Label4, "Label4"}, {WebImage, "WebImage"},
+                 {Label3, "Label3"}, {Button1, "Button1"}});
 }
 
 void TAboutBox::FormCreate() {

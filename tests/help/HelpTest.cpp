@@ -317,6 +317,40 @@ private slots:
         }
     }
 
+    // The controls carry the names they have in the form, so they can be found by them.
+    void theControlsAreFoundByTheirFormNames() {
+        THelpForm help;
+        TAboutBox about;
+        QCOMPARE(help.objectName(), QStringLiteral("HelpForm"));
+        QCOMPARE(about.objectName(), QStringLiteral("AboutBox"));
+        const struct {
+            const QObject* Form;
+            const char* Name;
+            const QObject* Member;
+        } cases[] = {
+            {&help, "HelpFormPgCtrl", help.HelpFormPgCtrl}, {&help, "DescriptionTabSheet", help.DescriptionTabSheet},
+            {&help, "TabSheet1", help.TabSheet1}, {&help, "SoundTabSheet", help.SoundTabSheet},
+            {&help, "AboutTabSheet", help.AboutTabSheet}, {&help, "OffersTabSheet", help.OffersTabSheet},
+            {&help, "DescriptionPanel", help.DescriptionPanel}, {&help, "ControlsPanel", help.ControlsPanel},
+            {&help, "SoundPanel", help.SoundPanel}, {&help, "HistoryPanel", help.HistoryPanel},
+            {&help, "OffersPanel", help.OffersPanel}, {&help, "DescriptionImage", help.DescriptionImage},
+            {&help, "ControlsImage", help.ControlsImage}, {&help, "SoundImage", help.SoundImage},
+            {&help, "HistoryImage", help.HistoryImage}, {&help, "OffersImage", help.OffersImage},
+            {&help, "ControlsScrollBar", help.ControlsScrollBar}, {&help, "SoundScrollBar", help.SoundScrollBar},
+            {&help, "Label1", help.Label1}, {&help, "Timer1", help.Timer1},
+            {&about, "Panel1", about.Panel1}, {&about, "Image1", about.Image1}, {&about, "Label2", about.Label2},
+            {&about, "Bevel1", about.Bevel1}, {&about, "Label1", about.Label1},
+            {&about, "ProgramIcon", about.ProgramIcon}, {&about, "RealizImage", about.RealizImage},
+            {&about, "Label5", about.Label5}, {&about, "PrgImage", about.PrgImage}, {&about, "Label4", about.Label4},
+            {&about, "WebImage", about.WebImage}, {&about, "Label3", about.Label3},
+            {&about, "Button1", about.Button1}, {&about, "Timer1", about.Timer1},
+        };
+        for (const auto& c : cases) {
+            const QList<QObject*> found = c.Form->findChildren<QObject*>(QLatin1String(c.Name));
+            QVERIFY2(found.size() == 1 && found[0] == c.Member, c.Name);
+        }
+    }
+
     // Both windows come up in the middle of the screen, not over whichever
     // window happened to be active, and again after being moved and reopened.
     void bothWindowsOpenCentredOnTheScreen() {
