@@ -62,7 +62,9 @@ TSplashForm::TSplashForm(QWidget* parent)
     georgia.setPixelSize(17);
     Label1->setFont(georgia);
     Label1->setPalette(navyText);
-    Label1->setGeometry(64, 3, 170, 22);
+    // The text starts at the label's top, as a label draws it, above the bar.
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setGeometry(64, 5, 170, 21);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

@@ -4,11 +4,15 @@
 
 #include "app/Icons.h"
 #include "app/Main.h"
+#include "app/Splash.h"
 #include "tools/Options.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 class WidgetsTest : public QObject {
@@ -95,6 +99,27 @@ private slots:
         QCOMPARE(updown.Position(), 1);
         updown.SetPosition(-5);
         QCOMPARE(updown.Position(), 1);
+    }
+
+    // The splash's places: "Loading data..." starts at 64,5 and its line ends
+    // above the bar; the picture, the bar and the address have theirs.
+    void splashLayout() {
+        TSplashForm splash;
+        QCOMPARE(splash.size(), QSize(237, 62));
+        QCOMPARE(splash.Image1->geometry(), QRect(9, 8, 47, 47));
+        QCOMPARE(splash.ProgressBar1->geometry(), QRect(64, 27, 163, 14));
+        QCOMPARE(splash.Label2->pos(), QPoint(64, 43));
+        QCOMPARE(splash.Label1->text(), QStringLiteral("Loading data..."));
+        QCOMPARE(splash.Label1->font().pixelSize(), 17);
+        const QRect label = splash.Label1->geometry();
+        const QFontMetrics metrics(splash.Label1->font());
+        const QRect text = QStyle::alignedRect(Qt::LeftToRight, splash.Label1->alignment(),
+                                               QSize(metrics.horizontalAdvance(splash.Label1->text()),
+                                                     metrics.height()),
+                                               label);
+        QCOMPARE(text.topLeft(), QPoint(64, 5));
+        QVERIFY(label.contains(text));
+        QVERIFY(label.bottom() < splash.ProgressBar1->y());
     }
 
     // Each picture is drawn at the device's resolution and differs from the others.
