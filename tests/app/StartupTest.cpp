@@ -63,6 +63,29 @@ private slots:
         QCOMPARE(QDir::currentPath() + "/", fixture.Folder());
     }
 
+    // A file that exists is read as it is: nothing is added to it, and each
+    // missing key gives its read default, not the value of a first start.
+    void existingFileWithOneKeyReadsTheDefaults() {
+        TProgramFixture fixture;
+        fixture.WriteSettings({"Sound=0"});
+        QVERIFY(fixture.CreateWindows());
+        QCOMPARE(fixture.Desktop.ErrorMessages(), QStringList());
+        QCOMPARE(fixture.SettingsLines(), QStringList({"[General]", "Sound=0", "Game type=Brikka"}));
+        QCOMPARE(MainForm->SizeUpDown->Position(), 1);
+        QCOMPARE(int(MainForm->Game->StartLevel), 1);
+        QVERIFY(OptionsForm->ShowNextBrickCB->isChecked());
+        QCOMPARE(OptionsForm->GameTypeRG->ItemIndex(), 0);
+        QCOMPARE(MainForm->Game->BackColor, 0x00B0FFFFu);
+        QCOMPARE(OptionsForm->BricksSchemeCB->currentText(), QStringLiteral("Scheme01.brk"));
+        if (!OpenSoundDevice()) return;  // without a device sound and music stay off
+        QVERIFY(OptionsForm->SoundCB->isEnabled());
+        QVERIFY(!OptionsForm->SoundCB->isChecked());
+        QVERIFY(OptionsForm->MusicCB->isChecked());
+        QVERIFY(!OptionsForm->ShufflingCB->isChecked());
+        QCOMPARE(OptionsForm->SchemeCB->currentIndex(), 0);  // no music scheme
+        QCOMPARE(MusicList.size(), 3);
+    }
+
     // Values read are checked; what is out of range falls back to its default.
     void settingsAreValidated_data() {
         QTest::addColumn<QString>("line");
