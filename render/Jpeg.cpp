@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
+
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -15,6 +18,7 @@ struct TJpegErrorManager {
     jpeg_error_mgr Pub;
     std::jmp_buf Jump;
     char Message[JMSG_LENGTH_MAX];
+    bool TolerateWarnings;
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -26,10 +30,15 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegQuiet(j_common_ptr) {}
 
 // A warning means corrupt or truncated data; a picture drawn from such data
-// would show grey blocks, so it counts as a fault.
+// would show grey blocks, so it counts as a fault. Where the caller tolerates
+// damage, only a picture cut short still does: its lower part would be grey.
 void JpegWarningIsFault(j_common_ptr cinfo, int msgLevel) {
-    if (msgLevel < 0)
-        JpegErrorExit(cinfo);
+    if (msgLevel >= 0)
+        return;
+    const auto* err = reinterpret_cast<const TJpegErrorManager*>(cinfo->err);
+    if (err->TolerateWarnings && cinfo->err->msg_code != JWRN_JPEG_EOF)
+        return;
+    JpegErrorExit(cinfo);
 }
 
 // A progressive stream with thousands of tiny scans takes minutes to decode.
@@ -52,6 +61,19 @@ void InstallErrorManager(TJpegErrorManager& err, jpeg_common_struct& cinfo) {
     err.Pub.output_message = JpegQuiet;
     err.Pub.emit_message = JpegWarningIsFault;
     err.Message[0] = '\0';
+    err.TolerateWarnings = false;
+}
+
+enum class TDecodeResult { Done, Fault, TooLarge };
+
+// The smallest of 1/8, 1/4 and 1/2 that keeps the shorter side at least
+// minSide long; 1 when none does.
+unsigned ScaleDenominator(JDIMENSION width, JDIMENSION height, int minSide) {
+    const JDIMENSION shorter = std::min(width, height);
+    for (unsigned denom : {8u, 4u, 2u})
+        if ((shorter + denom - 1) / denom >= static_cast<JDIMENSION>(minSide))
+            return denom;
+    return 1;
 }
 
 // Adobe writes CMYK inverted; this is the usual naive conversion.
@@ -61,16 +83,18 @@ QRgb CmykToRgb(const JSAMPLE* p) {
 }
 
 // No object with a destructor lives in this frame, so longjmp is safe here.
-bool DecodeInto(const QByteArray& data, QImage& image, char* fault) {
+TDecodeResult DecodeInto(const QByteArray& data, const TJpegDecodeOptions& options, QImage& image,
+                         char* fault) {
     jpeg_decompress_struct cinfo;
     TJpegErrorManager err;
     jpeg_progress_mgr progress;
     std::memset(&cinfo, 0, sizeof cinfo);
     InstallErrorManager(err, *reinterpret_cast<jpeg_common_struct*>(&cinfo));
+    err.TolerateWarnings = options.TolerateWarnings;
     if (setjmp(err.Jump)) {
         std::memcpy(fault, err.Message, JMSG_LENGTH_MAX);
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return TDecodeResult::Fault;
     }
     jpeg_create_decompress(&cinfo);
     progress.progress_monitor = JpegLimitScans;
@@ -78,21 +102,27 @@ bool DecodeInto(const QByteArray& data, QImage& image, char* fault) {
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
-    if (static_cast<qint64>(cinfo.image_width) * cinfo.image_height > JpegMaxPixels) {
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    if (options.MinScaledSide > 0) {
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = ScaleDenominator(cinfo.image_width, cinfo.image_height, options.MinScaledSide);
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+    if (static_cast<qint64>(cinfo.image_width) * cinfo.image_height > options.MaxPixels ||
+        static_cast<qint64>(cinfo.output_width) * cinfo.output_height > JpegMaxPixels) {
         std::snprintf(fault, JMSG_LENGTH_MAX, "the picture is too large (%u x %u pixels)",
                       cinfo.image_width, cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return TDecodeResult::TooLarge;
     }
-    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
                    QImage::Format_RGB32);
     if (image.isNull()) {
         std::snprintf(fault, JMSG_LENGTH_MAX, "not enough memory for the picture");
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return TDecodeResult::Fault;
     }
     JSAMPLE* cmykRow = nullptr;
     if (cmyk)
@@ -110,7 +140,7 @@ bool DecodeInto(const QByteArray& data, QImage& image, char* fault) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return true;
+    return TDecodeResult::Done;
 }
 
 bool EncodeInto(const QImage& rgb, int quality, unsigned char** buffer, unsigned long* size,
@@ -149,14 +179,20 @@ bool EncodeInto(const QImage& rgb, int quality, unsigned char** buffer, unsigned
 
 }  // namespace
 
-QImage DecodeJpeg(const QByteArray& data) {
+QImage DecodeJpeg(const QByteArray& data, const TJpegDecodeOptions& options) {
     if (data.isEmpty())
         throw EJpegError("the picture is empty");
     QImage image;
     char fault[JMSG_LENGTH_MAX] = {};
-    if (!DecodeInto(data, image, fault))
-        throw EJpegError(fault);
-    return image;
+    switch (DecodeInto(data, options, image, fault)) {
+    case TDecodeResult::Done:
+        return image;
+    case TDecodeResult::TooLarge:
+        throw EJpegTooLarge(fault);
+    case TDecodeResult::Fault:
+        break;
+    }
+    throw EJpegError(fault);
 }
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {

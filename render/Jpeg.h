@@ -12,12 +12,34 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Pictures with more pixels than this are refused before any memory is taken.
+// The picture has more pixels than the caller allows.
+class EJpegTooLarge : public EJpegError {
+public:
+    using EJpegError::EJpegError;
+};
+
+// No decoded picture has more pixels than this; by default neither may the
+// stored one. Both are checked before any memory is taken.
 constexpr qint64 JpegMaxPixels = 4096LL * 4096LL;
+// A camera photo the builder cuts down: stored size allowed.
+constexpr qint64 JpegMaxPhotoPixels = 100'000'000LL;
+
+struct TJpegDecodeOptions {
+    // Stored pictures with more pixels are refused.
+    qint64 MaxPixels = JpegMaxPixels;
+    // Above 0: decode at 1/2, 1/4 or 1/8 size, the smallest that keeps the
+    // shorter side at least this long.
+    int MinScaledSide = 0;
+    // Damaged-data warnings (such as stray bytes between segments) pass;
+    // data that end before the picture does are still refused.
+    bool TolerateWarnings = false;
+};
 
 // Decodes JPEG data to a Format_RGB32 image. Throws EJpegError with the
-// decoder's reason when the data are not a complete, readable JPEG picture.
-QImage DecodeJpeg(const QByteArray& data);
+// decoder's reason when the data are not a complete, readable JPEG picture
+// (EJpegTooLarge when it has too many pixels). The defaults are the strict
+// rules the game reads its schemes by.
+QImage DecodeJpeg(const QByteArray& data, const TJpegDecodeOptions& options = {});
 
 // Encodes image as a colour baseline JPEG (4:4:4) of the given quality.
 QByteArray EncodeJpeg(const QImage& image, int quality = 90);

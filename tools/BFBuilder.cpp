@@ -77,6 +77,12 @@ int LabelWidth(const QLabel* label, int place) {
     return std::max(place, label->fontMetrics().horizontalAdvance(label->text()) + 2);
 }
 
+// A photo is cut down to 72 x 72 and encoded again, so it may be large and a
+// little damaged, and decoding it at reduced size loses nothing. Still more
+// than 72 pixels a side, so a shrunk decode is never taken for a small picture
+// that is stored as it is.
+const TJpegDecodeOptions PhotoDecoding{JpegMaxPhotoPixels, BuilderPictureSide + 1, true};
+
 // The file name as typed must name a file directly inside "Bricks".
 void CheckSchemeName(const QString& name) {
     if (name.isEmpty()) Refuse(QStringLiteral("Please type a file name for the bricks scheme."));
@@ -100,8 +106,15 @@ TBuilderPicture ReadBuilderPicture(const QString& fileName) {
     if (file.error() != QFileDevice::NoError)
         Refuse(QStringLiteral("Cannot read the picture file \"%1\": %2.").arg(fileName, file.errorString()));
     try {
-        picture.Image = DecodeJpeg(picture.Jpeg);
+        picture.Image = DecodeJpeg(picture.Jpeg, PhotoDecoding);
+        // Kept byte for byte, so the game will read it: the game's rules apply.
+        if (picture.Image.width() <= BuilderPictureSide && picture.Image.height() <= BuilderPictureSide)
+            picture.Image = DecodeJpeg(picture.Jpeg);
         NormalizePicture(picture);
+    } catch (const EJpegTooLarge& e) {
+        Refuse(QStringLiteral("The file \"%1\" cannot be used: %2. The builder takes pictures of up to "
+                              "100 megapixels.")
+                   .arg(fileName, QString::fromUtf8(e.what())));
     } catch (const EJpegError& e) {
         Refuse(QStringLiteral("The file \"%1\" is not a readable JPEG picture (%2).")
                    .arg(fileName, QString::fromUtf8(e.what())));

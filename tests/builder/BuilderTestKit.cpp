@@ -30,6 +30,23 @@ QByteArray WithComments(const QByteArray& jpeg, int extra) {
     return jpeg.left(2) + comments + jpeg.mid(2);
 }
 
+QByteArray WithStrayBytes(const QByteArray& jpeg) {
+    QByteArray out = jpeg;
+    out.insert(out.indexOf(QByteArray("\xFF\xDB", 2)), QByteArray("junk"));
+    return out;
+}
+
+QByteArray WithFrameSize(const QByteArray& jpeg, int width, int height) {
+    QByteArray out = jpeg;
+    // Marker, length (2), precision (1), then height and width, high byte first.
+    const qsizetype frame = out.indexOf(QByteArray("\xFF\xC0", 2));
+    out[frame + 5] = char(height >> 8);
+    out[frame + 6] = char(height & 0xFF);
+    out[frame + 7] = char(width >> 8);
+    out[frame + 8] = char(width & 0xFF);
+    return out;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();

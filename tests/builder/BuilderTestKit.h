@@ -14,6 +14,11 @@ QByteArray JpegOf(const QImage& picture);
 // The JPEG data with comment segments inserted after the start marker, total
 // extra bytes at least extra: a file that decodes the same but is longer.
 QByteArray WithComments(const QByteArray& jpeg, int extra);
+// The JPEG data with a few stray bytes before a marker: libjpeg warns and
+// decodes the picture unharmed.
+QByteArray WithStrayBytes(const QByteArray& jpeg);
+// The JPEG data claiming another size in its baseline frame header.
+QByteArray WithFrameSize(const QByteArray& jpeg, int width, int height);
 // Writes bytes to path; false on failure.
 bool WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);

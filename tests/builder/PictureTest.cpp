@@ -75,6 +75,12 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QString("not a readable JPEG");
         QTest::newRow("72 x 72 with 70000 bytes of comments")
             << WithComments(JpegOf(BandedPicture(72, 72)), 70000) << QString("at most 65535");
+        // Stored as it is, so it must pass the game's own decoding.
+        QTest::newRow("40 x 40 with stray bytes") << WithStrayBytes(JpegOf(BandedPicture(40, 40)))
+                                                  << QString("not a readable JPEG");
+        const QByteArray large = JpegOf(BandedPicture(300, 200));
+        QTest::newRow("300 x 200 cut short") << large.left(large.size() / 2) << QString("not a readable JPEG");
+        QTest::newRow("20000 x 10000") << WithFrameSize(large, 20000, 10000) << QString("100 megapixels");
     }
 
     void UnusableFilesAreRefusedByName() {
@@ -96,6 +102,25 @@ private slots:
         const QString path = Dir.filePath(QStringLiteral("long.jpg"));
         QVERIFY(WriteFile(path, WithComments(JpegOf(BandedPicture(100, 100)), 70000)));
         QCOMPARE(ReadBuilderPicture(path).Image.size(), QSize(72, 72));
+    }
+
+    // Players' own photos: large, or with damage the decoder gets past, they
+    // are cut down all the same.
+    void PhotosAreCutDown_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a 6000 x 4000 camera photo") << JpegOf(BandedPicture(6000, 4000));
+        QTest::newRow("300 x 200 with stray bytes") << WithStrayBytes(JpegOf(BandedPicture(300, 200)));
+    }
+
+    void PhotosAreCutDown() {
+        QFETCH(QByteArray, bytes);
+        const QString path = Dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(WriteFile(path, bytes));
+        const TBuilderPicture picture = ReadBuilderPicture(path);
+        QCOMPARE(picture.Image.size(), QSize(72, 72));
+        const QImage stored = DecodeJpeg(picture.Jpeg);
+        QCOMPARE(stored.size(), QSize(72, 72));
+        QVERIFY(AllNear(stored, QColor(0, 200, 0)));
     }
 
     void MissingFileIsRefusedByName() {

@@ -60,6 +60,14 @@ QByteArray EncodeOther(J_COLOR_SPACE space, int components, unsigned char value)
     return out;
 }
 
+// The data with a few stray bytes before the quantisation table: libjpeg
+// warns about them and decodes the picture unharmed.
+QByteArray WithStrayBytes(const QByteArray& data) {
+    QByteArray out = data;
+    out.insert(FindMarker(out, 0xDB), QByteArray("junk"));
+    return out;
+}
+
 }  // namespace
 
 TEST(Jpeg, GreyAndCmykPicturesDecodeToColour) {
@@ -147,4 +155,61 @@ TEST(Jpeg, BadDataThrowsQuietly) {
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
     }
+}
+
+// The strict rules (the game's) refuse damage the lenient ones let pass; a
+// picture cut short is refused by both.
+TEST(Jpeg, DamageToleratedOnlyWhenAsked) {
+    const QByteArray good = EncodeJpeg(Gradient(64, 48));
+    const QByteArray stray = WithStrayBytes(good);
+    TJpegDecodeOptions lenient;
+    lenient.TolerateWarnings = true;
+    EXPECT_THROW(DecodeJpeg(stray), EJpegError);
+    EXPECT_EQ(DecodeJpeg(stray, lenient), DecodeJpeg(good));
+    EXPECT_THROW(DecodeJpeg(good.left(good.size() * 3 / 4), lenient), EJpegError);
+}
+
+// Reduced decoding takes the smallest of 1/8, 1/4, 1/2 that keeps the shorter
+// side long enough, and a larger pixel limit lets big pictures in.
+TEST(Jpeg, ScaledDecodingKeepsTheShorterSide) {
+    const struct {
+        int width, height, minSide;
+        QSize decoded;
+    } cases[] = {
+        {1200, 800, 73, QSize(150, 100)},  // 1/8
+        {1200, 400, 73, QSize(300, 100)},  // 1/4
+        {146, 300, 73, QSize(73, 150)},    // 1/2, exactly the least side
+        {144, 144, 73, QSize(144, 144)},   // half would be too short
+        {1200, 800, 0, QSize(1200, 800)},  // not asked for
+    };
+    for (const auto& c : cases) {
+        TJpegDecodeOptions options;
+        options.MinScaledSide = c.minSide;
+        EXPECT_EQ(DecodeJpeg(EncodeJpeg(Gradient(c.width, c.height)), options).size(), c.decoded)
+            << c.width << " x " << c.height;
+    }
+}
+
+TEST(Jpeg, PixelLimits) {
+    // 6000 x 5000 in the frame header: refused before any memory is taken.
+    QByteArray big = EncodeJpeg(Gradient(32, 32));
+    const qsizetype sof0 = FindMarker(big, 0xC0);
+    big[sof0 + 5] = char(0x13), big[sof0 + 6] = char(0x88);  // height 5000
+    big[sof0 + 7] = char(0x17), big[sof0 + 8] = char(0x70);  // width 6000
+    EXPECT_THROW(DecodeJpeg(big), EJpegTooLarge);
+    TJpegDecodeOptions photo;
+    photo.MaxPixels = JpegMaxPhotoPixels;
+    // Allowed, but decoded whole it would exceed what any decode may take.
+    EXPECT_THROW(DecodeJpeg(big, photo), EJpegTooLarge);
+    // At 1/8 it is small; the scan data are only 32 x 32, so it is cut short.
+    photo.MinScaledSide = 73;
+    try {
+        DecodeJpeg(big, photo);
+        ADD_FAILURE() << "decoded";
+    } catch (const EJpegTooLarge& e) {
+        ADD_FAILURE() << e.what();
+    } catch (const EJpegError&) {
+    }
+    photo.MaxPixels = 6000LL * 5000 - 1;
+    EXPECT_THROW(DecodeJpeg(big, photo), EJpegTooLarge);
 }
