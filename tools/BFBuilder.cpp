@@ -93,6 +93,17 @@ void CheckSchemeName(const QString& name) {
                    .arg(name));
 }
 
+// The scheme file a name as typed stands for: a file directly inside "Bricks",
+// never a folder there.
+QString SchemeFilePath(const QString& name) {
+    CheckSchemeName(name);
+    const QString path = TBFBuilderForm::SchemePath(name);
+    if (QFileInfo(path).isDir())
+        Refuse(QStringLiteral("\"%1\" is a folder in \"Bricks\", not a bricks scheme file: type another name.")
+                   .arg(name));
+    return path;
+}
+
 }  // namespace
 
 // ---- Pictures ------------------------------------------------------------------
@@ -379,10 +390,9 @@ QString TBFBuilderForm::SchemePath(const QString& name) {
 
 bool TBFBuilderForm::WriteScheme(const QString& name, bool& declined) {
     return ReportExceptions([&] {
-        CheckSchemeName(name);
+        const QString path = SchemeFilePath(name);
         TSchemeJpegs jpegs;
         for (int i = 0; i < BuilderSlotCount; ++i) jpegs[i] = ReadBuilderPicture(PictureFiles.at(i)).Jpeg;
-        const QString path = SchemePath(name);
         const bool replaced = QFileInfo::exists(path);
         declined = replaced && !Platform().AskYesNo(QStringLiteral("File exists, replace it?"), true);
         if (declined) return;
@@ -422,10 +432,17 @@ void TBFBuilderForm::PrepareMail() {
     TMailMessage& mail = SchemeSMTP->MailMessage;
     mail.FromName = AuthorEdit->text();
     mail.Subject = QStringLiteral("The new bricks scheme.");
-    mail.Attachments = QStringList{SchemePath(FileNameEdit->text())};
+    mail.Attachments = QStringList{SchemeFilePath(FileNameEdit->text())};
 }
 
 void TBFBuilderForm::WebTBClick() {
+    if (SchemeMail->Sending()) return;
+    // The name may have changed since the file was made; what is attached must
+    // still be a scheme inside "Bricks", never another file of the player's.
+    if (!ReportExceptions([this] { SchemeFilePath(FileNameEdit->text()); })) {
+        WebTB->setEnabled(true);
+        return;
+    }
     SchemeMail->Send([this] { PrepareMail(); });
 }
 

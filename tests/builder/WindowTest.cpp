@@ -420,6 +420,35 @@ private slots:
         QVERIFY(QFile::exists(BricksPath(QStringLiteral("Fine.brk"))));
     }
 
+    // The name field may change after creating; a name that leads out of
+    // "Bricks" or to a folder there is refused by name and nothing is sent.
+    void BadAttachmentNamesAreRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("up and out") << QStringLiteral("../Outside.brk");
+        QTest::newRow("a full path") << QStringLiteral("/etc/passwd");
+        QTest::newRow("with a back slash") << QStringLiteral("..\\Outside.brk");
+        QTest::newRow("the parent folder") << QStringLiteral("..");
+        QTest::newRow("a folder in Bricks") << QStringLiteral("Folder.brk");
+    }
+
+    void BadAttachmentNamesAreRefused() {
+        QFETCH(QString, name);
+        QVERIFY(WriteFile(Fixture->PathOf(QStringLiteral("Outside.brk")), "not for mailing"));
+        QVERIFY(QDir().mkpath(BricksPath(QStringLiteral("Folder.brk"))));
+        AddAll();
+        Form->CreateTB->click();
+        QVERIFY(Form->WebTB->isEnabled());
+        Form->FileNameEdit->setText(name);
+        Form->WebTB->click();
+        QCOMPARE(Desk.Messages.size(), 1);
+        QVERIFY2(name.isEmpty() ? Desk.Messages[0].contains("file name") : Desk.Messages[0].contains(name),
+                 qPrintable(Desk.Messages[0]));
+        QVERIFY(Form->SchemeSMTP->MailMessage.Attachments.isEmpty());
+        QCOMPARE(Prompt(), PromptSend);
+        QVERIFY(Form->WebTB->isEnabled());
+    }
+
     void SchemeMailArrivesWithItsAttachment() {
         TSmtpSink sink;
         QVERIFY(sink.Port != 0);
