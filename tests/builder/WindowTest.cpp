@@ -388,17 +388,24 @@ private slots:
         QCOMPARE(Prompt(), PromptSend);
     }
 
-    void BadFileNamesAreReported_data() {
+    // Names that do not stand for a scheme file directly inside "Bricks"; the
+    // tests make "Folder.brk" there and "Outside.brk" beside it.
+    static void BadNameRows() {
         QTest::addColumn<QString>("name");
         QTest::newRow("empty") << QString();
         QTest::newRow("with a folder") << QStringLiteral("sub/Mine.brk");
-        QTest::newRow("with a back slash") << QStringLiteral("sub\\Mine.brk");
+        QTest::newRow("up and out") << QStringLiteral("../Outside.brk");
+        QTest::newRow("a full path") << QStringLiteral("/etc/passwd");
+        QTest::newRow("with a back slash") << QStringLiteral("..\\Outside.brk");
         QTest::newRow("the parent folder") << QStringLiteral("..");
         QTest::newRow("a folder in Bricks") << QStringLiteral("Folder.brk");
     }
 
+    void BadFileNamesAreReported_data() { BadNameRows(); }
+
     void BadFileNamesAreReported() {
         QFETCH(QString, name);
+        QVERIFY(WriteFile(Fixture->PathOf(QStringLiteral("Outside.brk")), "not a scheme"));
         QVERIFY(QDir().mkpath(BricksPath(QStringLiteral("Folder.brk"))));
         AddAll();
         const QStringList before = BricksEntries();
@@ -410,6 +417,7 @@ private slots:
         QVERIFY2(name.isEmpty() ? Desk.Messages[0].contains("file name") : Desk.Messages[0].contains(name),
                  qPrintable(Desk.Messages[0]));
         QCOMPARE(BricksEntries(), before);
+        QCOMPARE(ReadFile(Fixture->PathOf(QStringLiteral("Outside.brk"))), QByteArray("not a scheme"));
         QVERIFY(QFileInfo(BricksPath(QStringLiteral("Folder.brk"))).isDir());
         QCOMPARE(OptionsForm->BricksSchemeCB->count(), items);
         QVERIFY(Form->CreateTB->isEnabled());
@@ -422,19 +430,11 @@ private slots:
 
     // The name field may change after creating; a name that leads out of
     // "Bricks" or to a folder there is refused by name and nothing is sent.
-    void BadAttachmentNamesAreRefused_data() {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("up and out") << QStringLiteral("../Outside.brk");
-        QTest::newRow("a full path") << QStringLiteral("/etc/passwd");
-        QTest::newRow("with a back slash") << QStringLiteral("..\\Outside.brk");
-        QTest::newRow("the parent folder") << QStringLiteral("..");
-        QTest::newRow("a folder in Bricks") << QStringLiteral("Folder.brk");
-    }
+    void BadAttachmentNamesAreRefused_data() { BadNameRows(); }
 
     void BadAttachmentNamesAreRefused() {
         QFETCH(QString, name);
-        QVERIFY(WriteFile(Fixture->PathOf(QStringLiteral("Outside.brk")), "not for mailing"));
+        QVERIFY(WriteFile(Fixture->PathOf(QStringLiteral("Outside.brk")), "not a scheme"));
         QVERIFY(QDir().mkpath(BricksPath(QStringLiteral("Folder.brk"))));
         AddAll();
         Form->CreateTB->click();
