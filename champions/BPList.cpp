@@ -8,10 +8,12 @@
 #include "champions/RsaLib.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -30,6 +32,10 @@ const char* const TypeNames[TChampionsTable::TypeCount] = {"Brikka", "Pentikka",
 
 constexpr int Places = 10;
 constexpr int ColumnWidths[4] = {20, 180, 45, 45};
+// Left and right padding of every cell, in pixels.
+constexpr int CellPadding = 1;
+// Below this a number is no longer legible; it stays cut instead.
+constexpr int SmallestPixelSize = 6;
 
 QToolButton* MakeButton(QToolBar* bar, int image, const QString& hint) {
     auto* button = new QToolButton(bar);
@@ -41,6 +47,32 @@ QToolButton* MakeButton(QToolBar* bar, int image, const QString& hint) {
     button->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(button);
     return button;
+}
+
+// The width a cell of the column leaves for its text: the column less the grid
+// line, the padding and the text margins the item view draws with.
+int TextRoom(const QTableWidget* grid, int column) {
+    const int textMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return grid->columnWidth(column) - (grid->showGrid() ? 1 : 0) - 2 * (CellPadding + textMargin);
+}
+
+// The narrow score and lines columns keep their widths, so a number too wide
+// for its cell is drawn condensed and, if that is not enough, smaller.
+void SetFittedText(QTableWidget* grid, int row, int column, const QString& text) {
+    QTableWidgetItem* item = grid->item(row, column);
+    item->setText(text);
+    item->setData(Qt::FontRole, QVariant());
+    const int room = TextRoom(grid, column);
+    QFont font = grid->font();
+    if (QFontMetrics(font).horizontalAdvance(text) <= room) return;
+    // Narrower before smaller: tall digits read better than tiny ones.
+    for (int stretch : {QFont::Condensed, QFont::ExtraCondensed, QFont::UltraCondensed}) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    }
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pixelSize() > SmallestPixelSize)
+        font.setPixelSize(font.pixelSize() - 1);
+    item->setFont(font);
 }
 
 }  // namespace
@@ -64,9 +96,9 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName)
     StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid->setShowGrid(true);
     StringGrid->setFocusPolicy(Qt::NoFocus);
-    StringGrid->setTextElideMode(Qt::ElideNone);  // a long number is cut, never shortened to "..."
+    StringGrid->setTextElideMode(Qt::ElideNone);  // a number that still does not fit is cut, never "..."
     StringGrid->setWordWrap(false);
-    StringGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
+    StringGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px %1px; }").arg(CellPadding));
     // Disabled only so it never takes the focus: the results read as usual.
     QPalette grid = StringGrid->palette();
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::Base, QPalette::Highlight,
@@ -200,8 +232,8 @@ void TBestPlayerForm::FormActivate() {
     for (int r = 1; typeKnown && r <= Places && Table.Slot(GameType, r).Occupied(); ++r) {
         const ChampionEntry& e = Table.Slot(GameType, r);
         StringGrid->item(r, 1)->setText(e.NameText());
-        StringGrid->item(r, 2)->setText(QString::number(e.Score));
-        StringGrid->item(r, 3)->setText(QString::number(e.Lines));
+        SetFittedText(StringGrid, r, 2, QString::number(e.Score));
+        SetFittedText(StringGrid, r, 3, QString::number(e.Lines));
     }
     MarkRow(NewEntryRow != 0 ? NewEntryRow : 1);
     if (NewEntryRow == 1) PlaySoundEffect(TopPlaceSound, false);

@@ -245,6 +245,43 @@ private slots:
         QCOMPARE(form.size(), QSize(298, 221));
     }
 
+    // The score and lines columns keep their narrow widths, yet the largest
+    // numbers are drawn whole; a short number keeps the grid's own font.
+    void everyNumberFitsItsCell() {
+        QByteArray file(1056, '\0');
+        PutSlot(file, 0, 1, {"Max", 4294967295u, 65535});
+        PutSlot(file, 0, 2, {"Few", 900, 12});
+        QVERIFY(WriteFile(Path, file));
+        TBestPlayerForm form(nullptr, Path);
+        form.GameType = 0;
+        form.show();
+        form.FormActivate();
+        QTableWidget* grid = form.StringGrid;
+        QStyle* style = grid->style();
+        // The column less its grid line, the cell's padding and the text margins.
+        const int margins = 1 + 2 * 1 + 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        const QImage shot = grid->viewport()->grab().toImage();
+        const QRgb base = grid->palette().color(QPalette::Base).rgb();
+        for (auto [row, column, text] : {std::tuple{1, 2, "4294967295"}, std::tuple{1, 3, "65535"},
+                                         std::tuple{2, 2, "900"}, std::tuple{2, 3, "12"}}) {
+            QTableWidgetItem* item = grid->item(row, column);
+            QCOMPARE(item->text(), QString(text));
+            const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : grid->font();
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(item->text()) <= grid->columnWidth(column) - margins,
+                     text);
+            if (row == 2) QCOMPARE(font, grid->font());
+            QVERIFY2(font.pixelSize() >= 6, text);
+            // Drawn whole: the ink stops short of the cell's right edge.
+            const QRect cell = grid->visualItemRect(item);
+            int inkRight = -1;
+            for (int x = cell.left(); x < cell.right() - 1; ++x)
+                for (int y = cell.top(); y < cell.bottom() - 1; ++y)
+                    if (shot.pixel(x, y) != base) inkRight = x;
+            QVERIFY2(inkRight > cell.left(), text);
+            QVERIFY2(inkRight < cell.right() - 3, text);
+        }
+    }
+
     void deletingEmptiesOnlyTheCurrentType() {
         QByteArray file(1056, '\0');
         PutBlock(file, 0, {5, 4});
