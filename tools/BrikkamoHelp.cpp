@@ -5,6 +5,7 @@
 #include "app/platform/Platform.h"
 #include "champions/RsaLib.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -56,6 +57,22 @@ QScrollBar* NewScrollBar(QWidget* parent, int maximum) {
     bar->setFocusPolicy(Qt::NoFocus);
     return bar;
 }
+
+// The wheel over a long page scrolls it as it does over the page's scroll bar.
+class TWheelToBar : public QObject {
+public:
+    TWheelToBar(QLabel* page, QScrollBar* bar) : QObject(page), Bar(bar) { page->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        QCoreApplication::sendEvent(Bar, event);
+        return true;
+    }
+
+private:
+    QScrollBar* Bar;
+};
 
 }  // namespace
 
@@ -289,6 +306,8 @@ THelpForm::THelpForm(QWidget* parent) : TLinkForm(parent) {
 
     connect(ControlsScrollBar, &QScrollBar::valueChanged, this, &THelpForm::ControlsScrollBarChange);
     connect(SoundScrollBar, &QScrollBar::valueChanged, this, &THelpForm::SoundScrollBarChange);
+    new TWheelToBar(ControlsImage, ControlsScrollBar);
+    new TWheelToBar(SoundImage, SoundScrollBar);
 
     FormCreate();
     AttachBackground(OffersImage);

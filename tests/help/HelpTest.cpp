@@ -214,6 +214,35 @@ private slots:
         QCOMPARE(help.SoundScrollBar->value(), 10);
     }
 
+    // The wheel over a long page moves its scroll bar, down and back up.
+    void theWheelOverALongPageScrollsIt() {
+        THelpForm help;
+        struct Case {
+            QLabel* Picture;
+            QScrollBar* Bar;
+            const QImage& Page;
+        } cases[] = {
+            {help.ControlsImage, help.ControlsScrollBar, help.ControlsPageBitmap},
+            {help.SoundImage, help.SoundScrollBar, help.SoundPageBitmap},
+        };
+        for (const Case& c : cases) {
+            auto turn = [&](int angle) {
+                const QPointF inside(100, 100);
+                QWheelEvent wheel(inside, c.Picture->mapToGlobal(inside), QPoint(), QPoint(0, angle),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(c.Picture, &wheel);
+            };
+            turn(-120);
+            const int position = c.Bar->value();
+            QVERIFY(position > 0);
+            const qreal r = c.Page.devicePixelRatio();
+            const QImage shown = PictureOf(c.Picture).convertToFormat(c.Page.format());
+            QVERIFY(shown == c.Page.copy(QRect(QPoint(0, position) * r, QSize(333, 279) * r)));
+            turn(120);
+            QCOMPARE(c.Bar->value(), 0);
+        }
+    }
+
     void theWindowKeepsItsPageAndScrollPositions() {
         THelpForm help;
         QCOMPARE(help.size(), QSize(368, 314));
