@@ -456,6 +456,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // FormClose: the window goes only when the exit sound has ended.
     Timer1->stop();
     PlaySoundEffect(ExitSound, true);
+    Closed = true;
     event->accept();
 }
 

@@ -109,6 +109,8 @@ public:
     uint16_t LastAppliedSize = 0;
     // The picture StartTB shows: StartImage (idle) or StopImage (playing).
     int StartTBImage = 0;
+    // The window has closed: the program is ending.
+    bool Closed = false;
 
     enum class TStartup { Ready, EndProgram };
     // The start-up work. EndProgram when play is impossible (no bricks, or an

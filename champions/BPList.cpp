@@ -205,7 +205,8 @@ bool TBestPlayerForm::SaveTable() {
 }
 
 void TBestPlayerForm::ShowChampions() {
-    if (isVisible()) return;
+    // A show thread still in its sound when the player quit comes too late.
+    if (isVisible() || MainWindowClosed()) return;
     exec();
 }
 

@@ -83,6 +83,8 @@ private:
 // can be tested without them.
 // The main window stopped a running, unpaused game before this window showed.
 void ResumeGameAfterChampions();
+// The player has quit: nothing more is shown.
+bool MainWindowClosed();
 void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType);
 // Shows the send-result window modally, when it exists.
 void ShowSendResultWindow();

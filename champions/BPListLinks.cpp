@@ -13,6 +13,8 @@ void ResumeGameAfterChampions() {
         MainForm->Timer1->start();
 }
 
+bool MainWindowClosed() { return MainForm && MainForm->Closed; }
+
 void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType) {
     if (!SendResultForm) return;
     SendResultForm->Score = score;

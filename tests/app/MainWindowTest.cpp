@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
@@ -343,6 +344,25 @@ private slots:
         W->show();
         Key(Qt::Key_Escape);
         QVERIFY(!W->isVisible());
+    }
+
+    // Quitting while the champions window waits for its sound: it does not
+    // come up over a program that is ending.
+    void championsStayAwayAfterQuit() {
+        W->show();
+        bool shown = false;
+        QTimer closer;
+        closer.setInterval(1);
+        connect(&closer, &QTimer::timeout, BestPlayerForm, [&] {
+            if (!BestPlayerForm->isVisible()) return;
+            shown = true;
+            BestPlayerForm->close();
+        });
+        closer.start();
+        QPointer<TBPShowThread> thread = new TBPShowThread(BestPlayerForm);  // as F4 does
+        Key(Qt::Key_Escape);
+        QTRY_VERIFY(thread.isNull());
+        QVERIFY(!shown);
     }
 };
 

@@ -42,11 +42,13 @@ void PlaySoundEffect(TSoundId id, bool synchronous) {
 // The neighbouring windows' stand-ins.
 namespace {
 int GameResumed = 0;
+bool MainClosed = false;
 int SendWindowShown = 0;
 QList<std::tuple<uint32_t, uint16_t, uint8_t>> ResultsGiven;
 }  // namespace
 
 void ResumeGameAfterChampions() { ++GameResumed; }
+bool MainWindowClosed() { return MainClosed; }
 void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType) {
     ResultsGiven.append({score, lines, gameType});
 }
@@ -425,6 +427,25 @@ private slots:
         QVERIFY(shownAfterSound);
         QVERIFY(!form.isVisible());
         QVERIFY(TakeSoundCalls().contains(qMakePair(ChampionsSound, true)));
+    }
+
+    // The player quit while the sound played: the thread ends without showing.
+    void showThreadAfterQuitShowsNothing() {
+        TBestPlayerForm form(nullptr, Path);
+        bool shown = false;
+        QTimer closer;
+        closer.setInterval(1);
+        connect(&closer, &QTimer::timeout, &form, [&] {
+            if (!form.isVisible()) return;
+            shown = true;
+            form.close();
+        });
+        closer.start();
+        MainClosed = true;
+        QPointer<TBPShowThread> thread = new TBPShowThread(&form);
+        QTRY_VERIFY(thread.isNull());
+        MainClosed = false;
+        QVERIFY(!shown);
     }
 
     // A window destroyed while its show thread still plays the sound waits for
