@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -50,7 +51,11 @@ bool TPlatform::InputQuery(const QString& caption, const QString& prompt, QStrin
 }
 
 QString TPlatform::OpenPictureFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    // Ten pictures usually come from one folder: open where the last one was.
+    static QString lastFolder;
+    const QString file = QFileDialog::getOpenFileName(parent, QString(), lastFolder, filter);
+    if (!file.isEmpty()) lastFolder = QFileInfo(file).absolutePath();
+    return file;
 }
 
 void TPlatform::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
