@@ -207,6 +207,7 @@ bool TBestPlayerForm::SaveTable() {
 void TBestPlayerForm::ShowChampions() {
     // A show thread still in its sound when the player quit comes too late.
     if (isVisible() || MainWindowClosed()) return;
+    SuspendGameForChampions();
     exec();
 }
 

@@ -85,6 +85,8 @@ private:
 void ResumeGameAfterChampions();
 // The player has quit: nothing more is shown.
 bool MainWindowClosed();
+// A game started while the champions sound played waits behind the window.
+void SuspendGameForChampions();
 void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType);
 // Shows the send-result window modally, when it exists.
 void ShowSendResultWindow();

@@ -13,6 +13,12 @@ void ResumeGameAfterChampions() {
         MainForm->Timer1->start();
 }
 
+void SuspendGameForChampions() {
+    if (GameRunning && MainForm && MainForm->PauseTB && MainForm->Timer1 &&
+        !MainForm->PauseTB->isChecked())
+        MainForm->Timer1->stop();
+}
+
 bool MainWindowClosed() { return MainForm && MainForm->Closed; }
 
 void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType) {

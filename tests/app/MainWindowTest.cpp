@@ -346,6 +346,25 @@ private slots:
         QVERIFY(!W->isVisible());
     }
 
+    // A game started while the champions sound of the last one played waits
+    // behind the window, and goes on when it closes.
+    void gameStartedBeforeChampionsShowWaits() {
+        bool timerOnWhileShown = true;
+        QTimer closer;
+        closer.setInterval(1);
+        connect(&closer, &QTimer::timeout, BestPlayerForm, [&] {
+            if (!BestPlayerForm->isVisible()) return;
+            timerOnWhileShown = W->Timer1->isActive();
+            BestPlayerForm->close();
+        });
+        closer.start();
+        QPointer<TBPShowThread> thread = new TBPShowThread(BestPlayerForm);  // as a result entering does
+        Key(Qt::Key_F2);
+        QTRY_VERIFY(thread.isNull());
+        QVERIFY(!timerOnWhileShown);
+        QVERIFY(Same(StateOf(W), Playing));
+    }
+
     // Quitting while the champions window waits for its sound: it does not
     // come up over a program that is ending.
     void championsStayAwayAfterQuit() {

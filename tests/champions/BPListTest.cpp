@@ -49,6 +49,7 @@ QList<std::tuple<uint32_t, uint16_t, uint8_t>> ResultsGiven;
 
 void ResumeGameAfterChampions() { ++GameResumed; }
 bool MainWindowClosed() { return MainClosed; }
+void SuspendGameForChampions() {}
 void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType) {
     ResultsGiven.append({score, lines, gameType});
 }
