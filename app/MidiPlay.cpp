@@ -4,6 +4,7 @@
 
 #include "app/MidiPlay.h"
 
+#include "app/MusicLimiter.h"
 #include "app/Sound.h"
 
 #include <QFile>
@@ -13,8 +14,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,6 +25,10 @@ std::mutex SynthLock;
 fluid_settings_t* Settings = nullptr;
 fluid_synth_t* Synth = nullptr;
 TMidiPlayer* Active = nullptr;  // the player heard; the hook renders only it
+// The synthesizer renders in floating point, so that peaks above full scale
+// reach the limiter instead of being cut when converted.
+std::unique_ptr<TMusicLimiter> Limiter;
+std::vector<float> Rendered;
 
 uint32_t Be32(const QByteArray& b, qsizetype at) {
     return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
@@ -142,8 +149,10 @@ void LoadSynth(int rate) {
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", rate);
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // SynthLock serialises
-    // FluidSynth's default gain leaves the music some 20 dB under the effects.
-    fluid_settings_setnum(settings, "synth.gain", 0.6);
+    // Near FluidSynth's default gain, which General MIDI music from elsewhere
+    // is made for: more makes such music clip. Our own pieces are loud enough
+    // beside the effects through their velocities and volumes.
+    fluid_settings_setnum(settings, "synth.gain", 0.25);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth || fluid_synth_sfload(synth, SoundFontPath, 1) == FLUID_FAILED) {
         if (synth) delete_fluid_synth(synth);
@@ -154,6 +163,8 @@ void LoadSynth(int rate) {
     std::lock_guard<std::mutex> guard(SynthLock);
     Settings = settings;
     Synth = synth;
+    Limiter = std::make_unique<TMusicLimiter>(rate);
+    Rendered.resize(2 * 4096);
     TMidiPlayer::SynthArrived();
 }
 
@@ -192,6 +203,8 @@ void ReleaseMidiSynth() {
     if (Settings) delete_fluid_settings(Settings);
     Synth = nullptr;
     Settings = nullptr;
+    Limiter.reset();
+    Rendered = {};
 }
 
 TMidiPlayer::TMidiPlayer(QObject* parent) : QObject(parent) {}
@@ -211,7 +224,10 @@ void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
     std::lock_guard<std::mutex> guard(SynthLock);
     TMidiPlayer* self = Active;
     if (!self || !Synth || !self->Running || !self->Player) return;
-    fluid_synth_write_s16(Synth, len / 4, stream, 0, 2, stream, 1, 2);
+    const int frames = len / 4;
+    if (Rendered.size() < size_t(2 * frames)) Rendered.resize(size_t(2 * frames));
+    fluid_synth_write_float(Synth, frames, Rendered.data(), 0, 2, Rendered.data(), 1, 2);
+    Limiter->Process(Rendered.data(), reinterpret_cast<int16_t*>(stream), frames);
     // The tick reaching the total is the end; FluidSynth's own "done" comes seconds later.
     if (fluid_player_get_current_tick(self->Player) >= self->Ticks ||
         fluid_player_get_status(self->Player) == FLUID_PLAYER_DONE) {
