@@ -18,8 +18,9 @@ QUALITIES = {"": [0, 4, 7], "m": [0, 3, 7], "7": [0, 4, 7, 10], "m7": [0, 3, 7, 
 KICK, SIDE, SNARE, CLOSED, PEDAL, OPEN, CRASH, RIDE = 36, 37, 38, 42, 44, 46, 49, 51
 # The dynamics below balance the parts; every part is then raised by this many
 # decibels, first through its volume, the rest through its velocities (both
-# count 40 log10(value / 127) decibels in General MIDI), so that the music sits
-# where it should beside the game's sound effects.
+# count 40 log10(value / 127) decibels in General MIDI), so that at the
+# synthesizer's gain (app/MidiPlay.cpp) the music sits where it should beside
+# the game's sound effects.
 RAISE_DB = 7.6
 
 
