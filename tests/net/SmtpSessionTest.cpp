@@ -17,7 +17,6 @@
 #include <cctype>
 #include <functional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,15 +202,6 @@ const TSessionCase RefusalCases[] = {
      "Connect,SendStart,Failure,Disconnect", FullSession},
 };
 
-// One megabyte of the same random bytes on every run.
-QByteArray RandomMegabyte() {
-    std::mt19937 random(5321);
-    QByteArray bytes(1 << 20, '\0');
-    for (char& b : bytes)
-        b = char(random());
-    return bytes;
-}
-
 // Replies that are no replies end the send as a failure, never as delivered.
 // With bytes still waiting the client hangs up without QUIT: no answer to it could be told apart.
 const TSessionCase MalformedCases[] = {
@@ -220,7 +210,7 @@ const TSessionCase MalformedCases[] = {
     {"two digits", [](TPeerScript& s) { s.Replies["MAIL"] = Line("25 ok"); }, nullptr, "Malformed reply",
      "Connect,SendStart,Disconnect", UpToMail},
     {"a megabyte of random bytes to the end of data",
-     [](TPeerScript& s) { s.Replies["."] = {RandomMegabyte()}; }, nullptr, "Malformed reply",
+     [](TPeerScript& s) { s.Replies["."] = {RandomBytes(1 << 20)}; }, nullptr, "Malformed reply",
      "Connect,SendStart,Disconnect", {"HELO author", "RSET", "MAIL FROM:<player@home.test>",
                                       "RCPT TO:<author@bk.test>", "DATA", "."}},
     {"a multi-line reply ending in 554",
