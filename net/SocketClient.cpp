@@ -83,9 +83,9 @@ TSocketClient::TWaitResult TSocketClient::WaitFor(const std::function<bool()>& r
     const auto start = TClock::now();
     QCoreApplication* app = QCoreApplication::instance();
     const bool withEvents = app && app->thread() == QThread::currentThread();
+    QEventLoop* step = nullptr;  // the step under way
     // Wakes the step below as soon as the socket is ready, not only after 2 ms.
     std::unique_ptr<QSocketNotifier> notifier;
-    QEventLoop* step = nullptr;
     if (withEvents && fd >= 0) {
         notifier = std::make_unique<QSocketNotifier>(
             qintptr(fd), (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
