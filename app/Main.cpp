@@ -13,6 +13,8 @@
 #include "tools/Options.h"
 
 #include "champions/BPList.h"
+#include "champions/SendResult.h"
+#include "tools/BFBuilder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -453,7 +455,10 @@ void TMainForm::AboutTBClick() {
 void TMainForm::ExitTBClick() { close(); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // FormClose: the window goes only when the exit sound has ended.
+    // FormClose: the window goes only when the exit sound has ended. A mail
+    // still waiting for its server must not keep the program alive.
+    if (SendResultForm) SendResultForm->CancelSending();
+    if (BFBuilderForm) BFBuilderForm->CancelSending();
     Timer1->stop();
     PlaySoundEffect(ExitSound, true);
     Closed = true;

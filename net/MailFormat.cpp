@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <limits>
 
 namespace MailFormat {
 
@@ -81,13 +80,6 @@ QString ExtractAddress(const QString& entry) {
     }
     const qsizetype end = entry.indexOf(stop, start + 1);
     return entry.mid(start + 1, end < 0 ? -1 : end - start - 1);
-}
-
-int16_t ReplyNumberOf(const QByteArray& line) {
-    int64_t value = 0;
-    for (qsizetype i = 0; i < line.size() && i < 10 && line[i] >= '0' && line[i] <= '9'; ++i)
-        value = value * 10 + (line[i] - '0');
-    return int16_t(std::min<int64_t>(value, std::numeric_limits<int16_t>::max()));
 }
 
 QByteArray StuffedLines(const QStringList& lines) {

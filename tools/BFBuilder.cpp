@@ -446,6 +446,8 @@ void TBFBuilderForm::WebTBClick() {
     SchemeMail->Send([this] { PrepareMail(); });
 }
 
+void TBFBuilderForm::CancelSending() { SchemeMail->Cancel(); }
+
 void TBFBuilderForm::SchemeSMTPConnect() { SchemeMail->Connected(); }
 void TBFBuilderForm::SchemeSMTPSendStart() { SchemeMail->SendStarted(); }
 void TBFBuilderForm::SchemeSMTPSuccess() { SchemeMail->Succeeded(); }
@@ -462,6 +464,12 @@ void TBFBuilderForm::showEvent(QShowEvent* event) {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void TBFBuilderForm::done(int result) {
+    // A mail still waiting for the server goes with the window.
+    CancelSending();
+    QDialog::done(result);
 }
 
 void TBFBuilderForm::keyPressEvent(QKeyEvent* event) {
