@@ -21,12 +21,13 @@ int main(int argc, char* argv[]) {
     if (!CreateProgramWindows()) return 0;
     MainForm->show();
 
-    // For the start-up benchmark: say so and stop as soon as the window is up.
-    if (qEnvironmentVariableIntValue("BRIKKAMO_QUIT_WHEN_SHOWN") == 1)
-        QTimer::singleShot(0, &app, [] {
+    // For the start-up benchmarks: say so once the window is up and stop, at
+    // once (1) or that many milliseconds later (more than 1).
+    if (const int quitAfter = qEnvironmentVariableIntValue("BRIKKAMO_QUIT_WHEN_SHOWN"); quitAfter > 0)
+        QTimer::singleShot(0, &app, [quitAfter] {
             std::fputs("shown\n", stdout);
             std::fflush(stdout);
-            QCoreApplication::quit();
+            QTimer::singleShot(quitAfter > 1 ? quitAfter : 0, qApp, &QCoreApplication::quit);
         });
 
     const int result = app.exec();
