@@ -5,6 +5,7 @@
 #include "app/MidiPlay.h"
 
 #include "app/Sound.h"
+#include "app/platform/StartupTrace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -151,6 +152,7 @@ void LoadSynth(int rate) {
         LoadFailed = true;
         return;
     }
+    TraceStartup("soundfont loaded");
     std::lock_guard<std::mutex> guard(SynthLock);
     Settings = settings;
     Synth = synth;
@@ -212,6 +214,8 @@ void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
     TMidiPlayer* self = Active;
     if (!self || !Synth || !self->Running || !self->Player) return;
     fluid_synth_write_s16(Synth, len / 4, stream, 0, 2, stream, 1, 2);
+    static std::atomic<bool> firstBuffer{true};
+    if (firstBuffer.exchange(false)) TraceStartup("first music buffer rendered");
     // The tick reaching the total is the end; FluidSynth's own "done" comes seconds later.
     if (fluid_player_get_current_tick(self->Player) >= self->Ticks ||
         fluid_player_get_status(self->Player) == FLUID_PLAYER_DONE) {
