@@ -7,6 +7,7 @@
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
+#include "app/platform/StartupTrace.h"
 #include "engine/MathBrikkaUnit.h"
 #include "engine/Random.h"
 #include "render/GraphBrikkaUnit.h"
@@ -214,7 +215,9 @@ void TMainForm::StartupSteps(bool& boardReady) {
 }
 
 void TMainForm::SetUpSoundAndMusic() {
-    if (!OpenSoundDevice()) return;  // no wave output: silent, no message
+    const bool device = OpenSoundDevice();
+    TraceStartup("sound device opened");
+    if (!device) return;  // no wave output: silent, no message
 
     QStringList missing;
     SetUpMusic(missing, SplashProgress);
@@ -228,6 +231,7 @@ void TMainForm::SetUpSoundAndMusic() {
     } else {
         missing << QStringLiteral("Brikkamo.snd");
     }
+    TraceStartup("sound effects decoded");
     SplashProgress(80);
     SplashProgress(90);
 
@@ -247,12 +251,16 @@ void TMainForm::SetUpSoundAndMusic() {
 
 bool CreateProgramWindows() {
     OptionsForm = new TOptionsForm();
+    TraceStartup("options dialog created");
     BestPlayerForm = new TBestPlayerForm();
+    TraceStartup("champions window created");
     SplashForm = new TSplashForm();
     SplashForm->show();
     SplashForm->repaint();
+    TraceStartup("splash shown");
 
     MainForm = new TMainForm();
+    TraceStartup("main window constructed");
     if (MainForm->FormCreate() == TMainForm::TStartup::EndProgram) {
         DestroyProgramWindows();
         return false;
@@ -260,10 +268,15 @@ bool CreateProgramWindows() {
 
     // The remaining windows, in this order: the bricks file builder, the about
     // box, the help window and the send-result window.
+    TraceStartup("main window start-up done");
     BFBuilderForm = new TBFBuilderForm();
+    TraceStartup("builder created");
     AboutBox = new TAboutBox();
+    TraceStartup("about box created");
     HelpForm = new THelpForm();
+    TraceStartup("help window created");
     SendResultForm = new TSendResultForm(MainForm->Settings);
+    TraceStartup("send-result window created");
 
     delete SplashForm;
     SplashForm = nullptr;

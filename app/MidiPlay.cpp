@@ -6,6 +6,7 @@
 
 #include "app/MusicLimiter.h"
 #include "app/Sound.h"
+#include "app/platform/StartupTrace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -160,6 +161,7 @@ void LoadSynth(int rate) {
         LoadFailed = true;
         return;
     }
+    TraceStartup("soundfont loaded");
     std::lock_guard<std::mutex> guard(SynthLock);
     Settings = settings;
     Synth = synth;
@@ -228,6 +230,8 @@ void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
     if (Rendered.size() < size_t(2 * frames)) Rendered.resize(size_t(2 * frames));
     fluid_synth_write_float(Synth, frames, Rendered.data(), 0, 2, Rendered.data(), 1, 2);
     Limiter->Process(Rendered.data(), reinterpret_cast<int16_t*>(stream), frames);
+    static std::atomic<bool> firstBuffer{true};
+    if (firstBuffer.exchange(false)) TraceStartup("first music buffer rendered");
     // The tick reaching the total is the end; FluidSynth's own "done" comes seconds later.
     if (fluid_player_get_current_tick(self->Player) >= self->Ticks ||
         fluid_player_get_status(self->Player) == FLUID_PLAYER_DONE) {

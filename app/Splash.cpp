@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 
 #include "app/platform/Globals.h"
+#include "app/platform/StartupTrace.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -97,4 +98,5 @@ void TSplashForm::SetSiteAddress(const QString& address) {
 
 void SplashProgress(int value) {
     if (SplashForm) SplashForm->SetProgress(value);
+    TraceStartup("progress", value);
 }
