@@ -77,7 +77,7 @@ public:
     std::optional<QString> Answer;          // nullopt: the input box is cancelled
     bool Yes = true;
 
-    void ShowMessage(const QString& text) override { Messages << text; }
+    void ShowMessageBox(const QString& text) override { Messages << text; }
     bool AskYesNo(const QString& text, bool) override {
         Questions << text;
         return Yes;
