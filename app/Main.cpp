@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/Sound.h"
+#include "app/platform/FitText.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
@@ -38,9 +39,11 @@ constexpr int RepeatIntervalMs = 80;
 // A hard drop lands at the next turn of the message loop.
 constexpr int DropIntervalMs = 1;
 
-// A font size in points as the panels use it, in pixels at 96 dots per inch.
+// A font size in points as the panels use it, in pixels at 96 dots per inch,
+// at the font's normal width (a number panel may have been narrowed to fit).
 void SetFontPoints(QWidget* widget, int points) {
     QFont font = widget->font();
+    font.setStretch(QFont::Unstretched);
     font.setPixelSize((points * 96 + 36) / 72);
     widget->setFont(font);
 }
@@ -60,6 +63,18 @@ QLabel* Panel(QWidget* parent, const QString& text, const QRect& geometry) {
     panel->setAlignment(Qt::AlignCenter);
     SetFontPoints(panel, 10);
     return panel;
+}
+
+// Room of a number panel: its inside less two pixels of air at each side.
+constexpr int PanelTextAir = 2;
+
+// A number panel keeps its width: a number too wide for it at the panel's font
+// size is fitted, never cut.
+void ShowNumber(QLabel* panel, uint32_t value, int points) {
+    const QString text = QString::number(value);
+    SetFontPoints(panel, points);
+    panel->setFont(FittedFont(panel->font(), text, panel->contentsRect().width() - 2 * PanelTextAir));
+    panel->setText(text);
 }
 
 QToolButton* ToolButton(QWidget* parent, int image, const QString& hint, const QRect& geometry) {
@@ -295,15 +310,11 @@ void TMainForm::SetStartFace(int image) {
     StartTB->setToolTip(image == StopImage ? QStringLiteral("Stop") : QStringLiteral("Start"));
 }
 
-void TMainForm::ShowScore() {
-    ScorePanel->setText(QString::number(Game->Score));
-    if (Game->Score > 99999) SetFontPoints(ScorePanel, 8);
-}
+void TMainForm::ShowScore() { ShowNumber(ScorePanel, Game->Score, Game->Score > 99999 ? 8 : 10); }
 
 void TMainForm::ResetPanels() {
-    ScorePanel->setText(QStringLiteral("0"));
-    SetFontPoints(ScorePanel, 10);
-    LinesPanel->setText(QStringLiteral("0"));
+    ShowNumber(ScorePanel, 0, 10);
+    ShowNumber(LinesPanel, 0, 10);
     LevelPanel->setText(QString::number(Game->StartLevel));
     LevelUpDown->SetMin(1);
     LevelUpDown->SetPosition(Game->StartLevel);
@@ -327,7 +338,7 @@ void TMainForm::CentreOnScreen() {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     const QRect outer = frameGeometry();
-    move(area.center() - QPoint(outer.width() / 2, outer.height() / 2) + (pos() - outer.topLeft()));
+    move(CentredTopLeft(area, outer.size()) + (pos() - outer.topLeft()));
 }
 
 // ---- The game loop ----------------------------------------------------------
@@ -347,7 +358,7 @@ void TMainForm::Timer1Timer() {
     if (Game->FindFullRows()) {
         PlaySoundEffect(RowsSound, false);
         Game->RemoveRowsAndShow();
-        LinesPanel->setText(QString::number(Game->Lines));
+        ShowNumber(LinesPanel, Game->Lines, 10);
         LevelPanel->setText(QString::number(Game->Level));
         if (Game->Level != RememberedLevel) {
             PlaySoundEffect(LevelSound, false);
@@ -382,10 +393,10 @@ void TMainForm::Timer1Timer() {
     ReportExceptions([&] { BestPlayerForm->RecordGameResult(score, lines); });
     Game->ClearBoard();
     ResetPanels();
-    if (PreviewOn()) {
-        Game->ChangeLevel(Game->StartLevel);
-        Game->DrawPreview(true);
-    }
+    // Back to the starting level the Level panel now shows, preview or not: a
+    // level chosen next is measured against it, and the next game starts with it.
+    Game->ChangeLevel(Game->StartLevel);
+    if (PreviewOn()) Game->DrawPreview(true);
 }
 
 void TMainForm::StartTBClick() {

@@ -83,6 +83,24 @@ const TDefault Defaults[] = {
 // Thrown by a step after which the program cannot go on; its message was shown.
 struct TEndProgram {};
 
+// Loads the chosen scheme of the list, or, when it is damaged, the first of the
+// others that can be read; each damaged one is reported. The index loaded, or
+// -1 when none can be read.
+int LoadFirstReadableScheme(TGraphBrikka* game, const QStringList& schemes, int chosen, QString& author) {
+    QList<int> order{chosen};
+    for (int i = 0; i < schemes.size(); ++i)
+        if (i != chosen) order << i;
+    for (int i : order) {
+        try {
+            game->LoadScheme(schemes[i], author);
+            return i;
+        } catch (const std::exception& e) {
+            Platform().ShowMessage(QString::fromUtf8(e.what()));
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 QString ExecutablePath() {
@@ -157,9 +175,10 @@ void TMainForm::StartupSteps(bool& boardReady) {
         int chosen = 0;
         for (int i = 0; i < schemes.size(); ++i)
             if (schemes[i].compare(saved, Qt::CaseInsensitive) == 0) { chosen = i; break; }
-        box->setCurrentIndex(chosen);
         QString author;
-        Game->LoadScheme(box->currentText(), author);
+        const int loaded = LoadFirstReadableScheme(Game, schemes, chosen, author);
+        if (loaded < 0) throw TEndProgram();
+        box->setCurrentIndex(loaded);
         OptionsForm->BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
     }
     QDir::setCurrent(ProgramFolder);

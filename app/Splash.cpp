@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 
 #include "app/platform/Globals.h"
+#include "app/platform/Platform.h"
 #include "app/platform/StartupTrace.h"
 
 #include <QGuiApplication>
@@ -83,8 +84,11 @@ TSplashForm::TSplashForm(QWidget* parent)
     Label2->setGeometry(64, 43, 170, 15);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(CentredTopLeft(screen->availableGeometry(), size()));
+    SetSplashWindow(this);
 }
+
+TSplashForm::~TSplashForm() { SetSplashWindow(nullptr); }
 
 void TSplashForm::SetProgress(int value) {
     ProgressBar1->setValue(value);

@@ -3,37 +3,18 @@
 
 #include "app/Music.h"
 #include "app/SvLib01.h"
+#include "engine/AnsiText.h"
 #include "engine/Random.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <array>
-
-namespace {
-
-// The Unicode character of each Windows-1251 byte 0x80..0xFF.
-const std::array<char16_t, 128>& HighHalf() {
-    static const std::array<char16_t, 128> table = [] {
-        std::array<char16_t, 128> t{};
-        QByteArray bytes(128, '\0');
-        for (int i = 0; i < 128; ++i) bytes[i] = char(0x80 + i);
-        const QString text = QStringDecoder("windows-1251").decode(bytes);
-        for (int i = 0; i < 128 && i < text.size(); ++i) t[i] = text.at(i).unicode();
-        return t;
-    }();
-    return table;
-}
-
-}  // namespace
 
 QChar UpCaseChar(QChar c) {
     const char16_t u = c.unicode();
     if (u >= 'a' && u <= 'z') return QChar(char16_t(u - 'a' + 'A'));
-    const auto& high = HighHalf();
-    // Bytes E0..FF sit at 0x60..0x7F of the high half; their capitals 0x20 lower.
-    for (int i = 0x60; i < 0x80; ++i)
-        if (high[i] == u) return QChar(high[i - 0x20]);
+    // The small letters are bytes E0..FF, their capitals 0x20 lower.
+    for (int b = 0xE0; b <= 0xFF; ++b)
+        if (AnsiCharOf(uint8_t(b)) == u) return QChar(AnsiCharOf(uint8_t(b - 0x20)));
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 #include <exception>
@@ -14,6 +15,7 @@
 namespace {
 TPlatform RealPlatform;
 TPlatform* Current = &RealPlatform;
+QPointer<QWidget> Splash;
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
 }  // namespace
@@ -29,7 +31,34 @@ QString DisplayText(const QString& text) {
     return s;
 }
 
+void SetSplashWindow(QWidget* splash) { Splash = splash; }
+
+QPoint CentredTopLeft(const QRect& area, const QSize& outer) {
+    return area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+}
+
 void TPlatform::ShowMessage(const QString& text) {
+    // The splash stays on top of every window, the box included: out of the way
+    // while the box is up, back afterwards (start-up may go on).
+    struct TSplashAside {
+        QPointer<QWidget> Hidden;
+        TSplashAside() {
+            if (Splash && Splash->isVisible()) {
+                Hidden = Splash;
+                Hidden->hide();
+            }
+        }
+        ~TSplashAside() {
+            if (Hidden) {
+                Hidden->show();
+                Hidden->repaint();
+            }
+        }
+    } aside;
+    ShowMessageBox(text);
+}
+
+void TPlatform::ShowMessageBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(text),
                     QMessageBox::Ok, DialogParent());
     box.exec();

@@ -4,6 +4,7 @@
 
 #include "app/Icons.h"
 #include "app/Main.h"
+#include "app/platform/FitText.h"
 #include "app/platform/Globals.h"
 #include "champions/BPList.h"
 #include "engine/MathBrikkaUnit.h"
@@ -48,6 +49,23 @@ void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyC
 // Fills row of the well except the given column.
 void FillRowExcept(TGraphBrikka* game, int row, int freeColumn) {
     for (int x = 1; x <= 10; ++x) game->Cells[x][row] = x == freeColumn ? 0 : 1;
+}
+
+// The first and last column inside the panel's frame that the text inks; -1, -1
+// when it inks none.
+QPair<int, int> InkedColumns(QLabel* panel) {
+    const QImage image = panel->grab().toImage();
+    const QRect inside = panel->contentsRect();
+    const QRgb background = image.pixel(inside.topLeft());
+    int first = -1, last = -1;
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (image.pixel(x, y) != background) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
 }
 
 }  // namespace
@@ -317,6 +335,95 @@ private slots:
         QCOMPARE(W->LevelPanel->text(), QStringLiteral("10"));
     }
 
+    // The 38-pixel Score and Lines panels show every score up to the largest and
+    // every line count whole, with air between the digits and the frame, at
+    // every size of the well.
+    void numbersShowWhole_data() {
+        QTest::addColumn<bool>("largest");
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<uint>("value");
+        for (bool largest : {false, true}) {
+            const char* size = largest ? "largest size" : "size 1";
+            for (uint score : {0u, 99999u, 100000u, 4294967295u})
+                QTest::addRow("%s, score %u", size, score) << largest << false << score;
+            QTest::addRow("%s, lines 65535", size) << largest << true << 65535u;
+        }
+    }
+    void numbersShowWhole() {
+        QFETCH(bool, largest);
+        QFETCH(bool, lines);
+        QFETCH(uint, value);
+        if (largest) {
+            W->SizeUpDown->SetPosition(G->SizeCount);
+            W->SizeUpDownMouseUp();
+        }
+        G->NextShape = 1;  // one cell, column 5
+        W->StartTBClick();
+        if (lines) {
+            FillRowExcept(G, 20, 5);
+            G->Lines = uint16_t(value - 1);
+        }
+        Key(Qt::Key_Down);
+        if (!lines) G->Score = value;
+        W->Timer1Timer();  // the cell lands; the panels show the numbers
+
+        QLabel* panel = lines ? W->LinesPanel : W->ScorePanel;
+        QCOMPARE(panel->text(), QString::number(value));
+        QCOMPARE(panel->width(), 38);
+        QVERIFY(panel->font().pixelSize() >= SmallestFittedPixelSize);
+        const QPair<int, int> ink = InkedColumns(panel);
+        const QRect inside = panel->contentsRect();
+        QVERIFY2(ink.first > inside.left() && ink.second < inside.right(),
+                 qPrintable(QStringLiteral("inked %1..%2 inside %3..%4")
+                                .arg(ink.first).arg(ink.second).arg(inside.left()).arg(inside.right())));
+    }
+
+    // Start and game over give the panels their plain font back.
+    void resetGivesThePlainFontBack() {
+        G->NextShape = 1;
+        W->StartTBClick();
+        Key(Qt::Key_Down);
+        G->Score = 4294967295u;
+        W->Timer1Timer();
+        W->StartTBClick();  // stop
+        QCOMPARE(W->ScorePanel->text(), QStringLiteral("0"));
+        QCOMPARE(W->ScorePanel->font().pixelSize(), 13);
+        QCOMPARE(W->ScorePanel->font().stretch(), int(QFont::Unstretched));
+    }
+
+    // After a game the Level panel shows the starting level, and the level it
+    // shows is the one the next game starts with, with the preview or without.
+    void levelAfterGameOver_data() {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("with the preview") << true;
+        QTest::newRow("without the preview") << false;
+    }
+    void levelAfterGameOver() {
+        QFETCH(bool, preview);
+        OptionsForm->ShowNextBrickCB->setChecked(preview);
+        G->NextShape = 6;  // the square, columns 5-6
+        W->StartTBClick();
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(int(G->Level), 3);
+        for (int row = 3; row <= 20; ++row) FillRowExcept(G, row, 10);
+        G->NextShape = 5;  // a bar over columns 4-7 of row 1: no room
+        W->Timer1Timer();
+        QVERIFY(!GameRunning);
+        QCOMPARE(W->LevelPanel->text(), QStringLiteral("1"));
+        QCOMPARE(int(G->Level), 1);
+
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(W->LevelPanel->text(), QStringLiteral("3"));
+        QCOMPARE(int(G->StartLevel), 3);
+        Key(Qt::Key_F2);
+        QVERIFY(GameRunning);
+        QCOMPARE(int(G->Level), 3);
+        QCOMPARE(W->LevelPanel->text(), QStringLiteral("3"));
+        QCOMPARE(W->Timer1->interval(), 504);
+        QVERIFY(Fixture->SettingsLines().contains(QStringLiteral("Starting level=3")));
+    }
     // The game type chosen in the options deals from its range and is saved.
     void gameTypeClick() {
         OptionsForm->GameTypeRG->Item(1)->click();

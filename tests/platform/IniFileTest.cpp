@@ -91,12 +91,24 @@ TEST_F(IniFileTest, ALineBreakInAValueCannotAddAKey) {
     EXPECT_EQ(ini.ReadString("General", "City", ""), "Moscow Size=10");
 }
 
+// A character outside the code page comes back as one "?", the rest as it was.
 TEST_F(IniFileTest, TextIsStoredInWindows1251) {
-    const QString city = QString::fromUtf8("Москва");
-    TIniFile ini(Path);
-    ini.WriteString("General", "City", city);
-    EXPECT_EQ(Bytes(), QByteArray("[General]\nCity=\xCC\xEE\xF1\xEA\xE2\xE0\n"));
-    EXPECT_EQ(ini.ReadString("General", "City", ""), city);
+    const struct {
+        QString Written;
+        QByteArray Stored;
+        QString Read;
+    } cases[] = {
+        {QString::fromUtf8("Москва"), "\xCC\xEE\xF1\xEA\xE2\xE0", QString::fromUtf8("Москва")},
+        {QString::fromUtf8("Köln"), "K?ln", QStringLiteral("K?ln")},
+        {QString::fromUtf8("Jörg Ünal"), "J?rg ?nal", QStringLiteral("J?rg ?nal")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written.toStdString());
+        TIniFile ini(Path);
+        ini.WriteString("General", "City", c.Written);
+        EXPECT_EQ(Bytes(), "[General]\nCity=" + c.Stored + '\n');
+        EXPECT_EQ(TIniFile(Path).ReadString("General", "City", ""), c.Read);
+    }
 }
 
 // The platform refuses to write a read-only file, and the file stays as it was.

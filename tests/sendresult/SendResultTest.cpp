@@ -26,7 +26,7 @@ const QString Prompt = QStringLiteral("<<< click this button for start");
 class TRecordingPlatform : public TPlatform {
 public:
     QStringList Messages;
-    void ShowMessage(const QString& text) override { Messages << text; }
+    void ShowMessageBox(const QString& text) override { Messages << text; }
 };
 
 }  // namespace

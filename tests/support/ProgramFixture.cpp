@@ -18,7 +18,7 @@
 
 // ---- TRecordingPlatform ------------------------------------------------------
 
-void TRecordingPlatform::ShowMessage(const QString& text) {
+void TRecordingPlatform::ShowMessageBox(const QString& text) {
     Messages << text;
     if (OnMessage) OnMessage(text);
 }
