@@ -145,12 +145,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Minimising pauses a running game.
+    void changeEvent(QEvent* event) override;
 
 private:
     bool PreviewOn() const;
     void SpawnBrick(bool afterLanding);
     void ShowScore();
     void SetStartFace(int image);
+    // The player went to another program or minimised the window: a running
+    // game pauses as F3 pauses it, and goes on only by F3 or the Pause button.
+    void PauseWhileAway();
     // Disables the timer when a game runs unpaused, before a secondary window opens.
     void SuspendForSecondaryWindow();
     void StartupSteps(bool& boardReady);
