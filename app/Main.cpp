@@ -552,9 +552,23 @@ TLevelOrSizeKey LevelOrSizeKey(const QKeyEvent* event) {
 
 }  // namespace
 
+void TMainForm::keyReleaseEvent(QKeyEvent* event) {
+    LastReleasedKey = event->key();
+    LastReleaseTime = event->timestamp();
+    QWidget::keyReleaseEvent(event);
+}
+
+// X11 repeats a held key as a release and a press with one time stamp; Qt marks
+// the pair only when the press has already arrived as it reads the release, so
+// most repeats come unmarked. The release that went before tells them apart.
+bool TMainForm::IsKeyRepeat(const QKeyEvent* event) const {
+    if (event->isAutoRepeat()) return true;
+    return event->timestamp() != 0 && event->key() == LastReleasedKey && event->timestamp() == LastReleaseTime;
+}
+
 void TMainForm::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
-    if (event->isAutoRepeat() && ActsOncePerPress(key)) return;
+    if (ActsOncePerPress(key) && IsKeyRepeat(event)) return;
     if (Timer1->isActive()) {
         switch (key) {
         case Qt::Key_Left: Game->MoveAndShow(KeyLeft); break;

@@ -71,8 +71,11 @@ void TPicturePreview::ShowFile(const QString& path) {
 
 TPicturePreview* AddPicturePreview(QFileDialog& dialog) {
     auto* preview = new TPicturePreview(&dialog);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        // Wider by the preview, so the list keeps its room.
+        dialog.resize(dialog.width() + preview->sizeHint().width() + grid->horizontalSpacing(), dialog.height());
+    }
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &TPicturePreview::ShowFile);
     return preview;
 }

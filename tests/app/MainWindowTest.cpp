@@ -331,6 +331,32 @@ private slots:
         QCOMPARE(int(G->Y), 19);
     }
 
+    // X11 sends a held key as release-press pairs sharing one time stamp, most
+    // of them not marked as repeats: those are repeats all the same; a new
+    // press after a release is not.
+    void unmarkedRepeatsOfTheWindowSystem() {
+        const auto send = [](QEvent::Type type, Qt::Key key, quint64 time) {
+            QKeyEvent event(type, key, Qt::NoModifier);
+            event.setTimestamp(time);
+            QApplication::sendEvent(MainForm, &event);
+        };
+        G->NextShape = 6;
+        Key(Qt::Key_F2);
+        send(QEvent::KeyPress, Qt::Key_Left, 1000);
+        send(QEvent::KeyRelease, Qt::Key_Left, 1660);
+        send(QEvent::KeyPress, Qt::Key_Left, 1660);
+        QCOMPARE(int(G->X), 3);  // arrows repeat
+        send(QEvent::KeyRelease, Qt::Key_Left, 1700);
+        send(QEvent::KeyRelease, Qt::Key_Down, 2000);
+        send(QEvent::KeyPress, Qt::Key_Down, 2000);
+        send(QEvent::KeyRelease, Qt::Key_F3, 2040);
+        send(QEvent::KeyPress, Qt::Key_F3, 2040);
+        QCOMPARE(int(G->Y), 1);
+        QVERIFY(Same(StateOf(W), Playing));
+        send(QEvent::KeyPress, Qt::Key_Down, 2300);  // pressed again
+        QCOMPARE(int(G->Y), 19);
+    }
+
     // The player leaves for another program, or minimises the window: a
     // running game pauses as F3 pauses it and goes on only by F3; an idle or
     // paused game is left as it is, and a secondary window keeps it paused.
