@@ -290,6 +290,12 @@ TMainForm::TMainForm(QWidget* parent)
     connect(LevelUpDown, &TUpDown::MouseUp, this, guarded(&TMainForm::LevelUpDownMouseUp));
     connect(SizeUpDown, &TUpDown::Click, this, guarded(&TMainForm::SizeUpDownClick));
     connect(SizeUpDown, &TUpDown::MouseUp, this, guarded(&TMainForm::SizeUpDownMouseUp));
+
+    // Focus moving to another program (not to one of the game's own windows,
+    // which keep the application active) leaves the player's game paused.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) PauseWhileAway();
+    });
 }
 
 // FormDestroy: the game before the image controls it draws into.
@@ -433,6 +439,17 @@ void TMainForm::PauseTBClick() {
     StartTB->setEnabled(!down);
 }
 
+void TMainForm::PauseWhileAway() {
+    if (!GameRunning || !PauseTB->isEnabled() || PauseTB->isChecked()) return;
+    PauseTB->setChecked(true);
+    PauseTBClick();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) PauseWhileAway();
+    QWidget::changeEvent(event);
+}
+
 void TMainForm::SuspendForSecondaryWindow() {
     if (GameRunning && !PauseTB->isChecked()) Timer1->stop();
 }
@@ -520,8 +537,54 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
     });
 }
 
+namespace {
+
+// Keys whose held repeats would throw brick after brick, or start and stop,
+// pause and resume the game over and over: one press, one action.
+bool ActsOncePerPress(int key) { return key == Qt::Key_Down || key == Qt::Key_F2 || key == Qt::Key_F3; }
+
+// The + and - of the level (alone) and of the size (with exactly Ctrl): the
+// keypad's, and for keyboards without a keypad the main row's, where "+" is
+// often typed with Shift, so Shift counts for nothing there.
+struct TLevelOrSizeKey {
+    int Delta = 0;  // +1, -1, or 0 when the key is neither
+    bool Size = false;
+};
+
+TLevelOrSizeKey LevelOrSizeKey(const QKeyEvent* event) {
+    const int key = event->key();
+    Qt::KeyboardModifiers mods = event->modifiers();
+    int delta = 0;
+    if (mods.testFlag(Qt::KeypadModifier)) {
+        delta = key == Qt::Key_Plus ? +1 : key == Qt::Key_Minus ? -1 : 0;
+        mods &= ~Qt::KeypadModifier;
+    } else {
+        delta = key == Qt::Key_Plus || key == Qt::Key_Equal ? +1 : key == Qt::Key_Minus ? -1 : 0;
+        mods &= ~Qt::ShiftModifier;
+    }
+    if (mods != Qt::NoModifier && mods != Qt::ControlModifier) return {};
+    return {delta, mods == Qt::ControlModifier};
+}
+
+}  // namespace
+
+void TMainForm::keyReleaseEvent(QKeyEvent* event) {
+    LastReleasedKey = event->key();
+    LastReleaseTime = event->timestamp();
+    QWidget::keyReleaseEvent(event);
+}
+
+// X11 repeats a held key as a release and a press with one time stamp; Qt marks
+// the pair only when the press has already arrived as it reads the release, so
+// most repeats come unmarked. The release that went before tells them apart.
+bool TMainForm::IsKeyRepeat(const QKeyEvent* event) const {
+    if (event->isAutoRepeat()) return true;
+    return event->timestamp() != 0 && event->key() == LastReleasedKey && event->timestamp() == LastReleaseTime;
+}
+
 void TMainForm::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
+    if (ActsOncePerPress(key) && IsKeyRepeat(event)) return;
     if (Timer1->isActive()) {
         switch (key) {
         case Qt::Key_Left: Game->MoveAndShow(KeyLeft); break;
@@ -536,16 +599,13 @@ void TMainForm::FormKeyDown(QKeyEvent* event) {
         }
     }
 
-    const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (keypad && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
-        const int delta = key == Qt::Key_Plus ? +1 : -1;
-        if (mods == Qt::ControlModifier) {
-            SizeUpDown->SetPosition(SizeUpDown->Position() + delta);
+    if (const TLevelOrSizeKey step = LevelOrSizeKey(event); step.Delta != 0) {
+        if (step.Size) {
+            SizeUpDown->SetPosition(SizeUpDown->Position() + step.Delta);
             SizeUpDownMouseUp();
             SizeUpDownClick();
-        } else if (mods == Qt::NoModifier) {
-            LevelUpDown->SetPosition(LevelUpDown->Position() + delta);
+        } else {
+            LevelUpDown->SetPosition(LevelUpDown->Position() + step.Delta);
             LevelUpDownMouseUp();
             LevelUpDownClick();
         }

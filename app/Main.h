@@ -144,13 +144,24 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Minimising pauses a running game.
+    void changeEvent(QEvent* event) override;
 
 private:
     bool PreviewOn() const;
     void SpawnBrick(bool afterLanding);
     void ShowScore();
     void SetStartFace(int image);
+    // The press is the keyboard repeating a held key.
+    bool IsKeyRepeat(const QKeyEvent* event) const;
+    // The last key released and when (the event's time stamp).
+    int LastReleasedKey = 0;
+    quint64 LastReleaseTime = 0;
+    // The player went to another program or minimised the window: a running
+    // game pauses as F3 pauses it, and goes on only by F3 or the Pause button.
+    void PauseWhileAway();
     // Disables the timer when a game runs unpaused, before a secondary window opens.
     void SuspendForSecondaryWindow();
     void StartupSteps(bool& boardReady);

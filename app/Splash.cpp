@@ -39,6 +39,18 @@ QPixmap SplashPicture(qreal ratio) {
     return pixmap;
 }
 
+QFont SplashSerif() {
+    // Georgia is rarely installed here, and what stands in for it varies from
+    // one desktop to the next; DejaVu Serif Condensed (fonts-dejavu-extra) has
+    // its width and its large lower case, so the splash looks the same everywhere.
+    QFont serif;
+    serif.setFamilies({QStringLiteral("DejaVu Serif")});
+    serif.setStretch(QFont::SemiCondensed);
+    serif.setStyleHint(QFont::Serif);
+    serif.setPixelSize(17);
+    return serif;
+}
+
 }  // namespace
 
 TSplashForm::TSplashForm(QWidget* parent)
@@ -60,9 +72,7 @@ TSplashForm::TSplashForm(QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("Loading data..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont georgia(QStringLiteral("Georgia"));
-    georgia.setPixelSize(17);
-    Label1->setFont(georgia);
+    Label1->setFont(SplashSerif());
     Label1->setPalette(navyText);
     // The text starts at the label's top, as a label draws it, above the bar.
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

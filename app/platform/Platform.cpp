@@ -1,5 +1,7 @@
 #include "app/platform/Platform.h"
 
+#include "app/platform/PicturePreview.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -82,8 +84,15 @@ bool TPlatform::InputQuery(const QString& caption, const QString& prompt, QStrin
 QString TPlatform::OpenPictureFile(QWidget* parent, const QString& filter) {
     // Ten pictures usually come from one folder: open where the last one was.
     static QString lastFolder;
-    const QString file = QFileDialog::getOpenFileName(parent, QString(), lastFolder, filter);
-    if (!file.isEmpty()) lastFolder = QFileInfo(file).absolutePath();
+    // Qt's own dialog, not the desktop's: only it takes the preview beside its list.
+    QFileDialog dialog(parent, QString(), lastFolder, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    AddPicturePreview(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    const QString file = dialog.selectedFiles().constFirst();
+    lastFolder = QFileInfo(file).absolutePath();
     return file;
 }
 

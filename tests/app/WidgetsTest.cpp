@@ -9,6 +9,7 @@
 #include "tools/Options.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -116,6 +117,10 @@ private slots:
         QCOMPARE(splash.Label2->pos(), QPoint(64, 43));
         QCOMPARE(splash.Label1->text(), QStringLiteral("Loading data..."));
         QCOMPARE(splash.Label1->font().pixelSize(), 17);
+        // The serif the package list installs, not whatever the desktop falls back to.
+        const QFontInfo serif(splash.Label1->font());
+        QCOMPARE(serif.family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(serif.styleName(), QStringLiteral("Condensed"));
         const QRect label = splash.Label1->geometry();
         const QFontMetrics metrics(splash.Label1->font());
         const QRect text = QStyle::alignedRect(Qt::LeftToRight, splash.Label1->alignment(),
