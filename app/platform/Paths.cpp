@@ -170,7 +170,7 @@ QString PreparePlayerFolders() {
         saved = !refused;
         if (saved) return;
         if (!text.isEmpty()) text += QStringLiteral("\n\r\n\r");
-        text += QStringLiteral("Cannot write to the folder %1: %2.\n\r%3").arg(folder, *refused, what);
+        text += QStringLiteral("Cannot write to the folder %1: %2.\n\r%3").arg(QDir::cleanPath(folder), *refused, what);
     };
     check(p.SettingsFolder, p.SettingsSaved, QStringLiteral("Settings changed in this game are not saved."));
     check(p.PlayerFolder, p.ChampionsSaved, QStringLiteral("Results in the champions table are not saved."));

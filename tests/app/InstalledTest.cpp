@@ -245,7 +245,7 @@ private slots:
         QVERIFY(CreateProgramWindows());
         QCOMPARE(copy.Desktop.Messages.size(), 1);
         const QString message = copy.Desktop.Messages[0];
-        QVERIFY2(message.contains(config + "/brikkamo/") && message.contains(data + "/brikkamo/"), qPrintable(message));
+        QVERIFY2(message.contains(config + "/brikkamo:") && message.contains(data + "/brikkamo:"), qPrintable(message));
         QCOMPARE(MainForm->Settings->ReadString("General", "Bricks scheme", ""), QStringLiteral("Scheme02.brk"));
         QCOMPARE(OptionsForm->BricksSchemeCB->currentText(), QStringLiteral("Scheme02.brk"));
 
