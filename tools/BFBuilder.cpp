@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/Music.h"
+#include "app/platform/Paths.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
 #include "champions/DeveloperMail.h"

@@ -132,8 +132,8 @@ QString TPaths::SoundFile() const {
 
 QString TPaths::ShippedBricks() const { return SubFolder(DataFolder, Bricks); }
 QString TPaths::ShippedMusic() const { return SubFolder(DataFolder, Music); }
-QString TPaths::PlayerBricks() const { return Installed ? PlayerFolder + Bricks + QLatin1Char('/') : ShippedBricks(); }
-QString TPaths::PlayerMusic() const { return Installed ? PlayerFolder + Music + QLatin1Char('/') : ShippedMusic(); }
+QString TPaths::PlayerBricks() const { return Installed ? SubFolder(PlayerFolder, Bricks) : ShippedBricks(); }
+QString TPaths::PlayerMusic() const { return Installed ? SubFolder(PlayerFolder, Music) : ShippedMusic(); }
 
 QStringList TPaths::BricksFolders() const {
     return Installed ? QStringList{PlayerBricks(), ShippedBricks()} : QStringList{ShippedBricks()};
