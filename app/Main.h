@@ -169,14 +169,6 @@ private:
     void WriteDefaultSettings();
 };
 
-// The executable's full path; settings file and program folder derive from it.
-// Tests point it at a temporary program folder.
-QString ExecutablePath();
-void SetExecutablePath(const QString& path);
-
-// The settings file's path: the executable's path with ".ini" for its extension.
-QString SettingsFilePath();
-
 // The program body's window creation, in its order, without the event loop:
 // options, champions, splash, main window (with its start-up work), the other
 // windows; the splash is freed. False when the program must end (the windows

@@ -6,6 +6,7 @@
 #include "app/SvLib01.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
+#include "app/platform/Paths.h"
 #include "app/platform/Platform.h"
 #include "app/platform/StartupTrace.h"
 #include "engine/MathBrikkaUnit.h"
@@ -22,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,25 +34,6 @@
 namespace {
 
 const QString General = QStringLiteral("General");
-QString ExecutablePathOverride;
-
-// The name of an entry of the current directory, matched without regard to
-// letter case (the folders "Bricks" and "Music" resolve that way).
-QString EntryNoCase(const QString& name) {
-    QDir here = QDir::current();
-    if (here.exists(name)) return name;
-    for (const QString& entry : here.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-    return name;
-}
-
-// Enters a sub-folder of the current directory; false when there is none.
-bool EnterFolder(const QString& name) { return QDir::setCurrent(EntryNoCase(name)); }
-
-// Goes back to the program folder when a start-up step leaves early.
-struct TBackToProgramFolder {
-    ~TBackToProgramFolder() { QDir::setCurrent(ProgramFolder); }
-};
 
 struct TDefault {
     const char* Key;
@@ -92,7 +73,7 @@ int LoadFirstReadableScheme(TGraphBrikka* game, const QStringList& schemes, int 
         if (i != chosen) order << i;
     for (int i : order) {
         try {
-            game->LoadScheme(schemes[i], author);
+            game->LoadScheme(Paths().BricksFile(schemes[i]), author);
             return i;
         } catch (const std::exception& e) {
             Platform().ShowMessage(QString::fromUtf8(e.what()));
@@ -102,17 +83,6 @@ int LoadFirstReadableScheme(TGraphBrikka* game, const QStringList& schemes, int 
 }
 
 }  // namespace
-
-QString ExecutablePath() {
-    return ExecutablePathOverride.isEmpty() ? QCoreApplication::applicationFilePath() : ExecutablePathOverride;
-}
-
-void SetExecutablePath(const QString& path) { ExecutablePathOverride = path; }
-
-QString SettingsFilePath() {
-    const QFileInfo exe(ExecutablePath());
-    return exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
-}
 
 void TMainForm::WriteDefaultSettings() {
     for (const TDefault& d : Defaults) {
@@ -138,7 +108,8 @@ TMainForm::TStartup TMainForm::FormCreate() {
 }
 
 void TMainForm::StartupSteps(bool& boardReady) {
-    ProgramFolder = QFileInfo(ExecutablePath()).absolutePath() + QLatin1Char('/');
+    const TPaths& paths = Paths();
+    ProgramFolder = paths.ProgramFolder;
     if (SplashForm) SplashForm->SetSiteAddress(SiteAddress());
     SplashProgress(10);
 
@@ -148,23 +119,22 @@ void TMainForm::StartupSteps(bool& boardReady) {
     Game->DevicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
     SizeUpDown->SetMax(Game->SizeCount);
 
-    const QString iniPath = SettingsFilePath();
+    const QString iniPath = paths.SettingsFile;
     const bool firstStart = !QFileInfo::exists(iniPath);
-    Settings = new TIniFile(iniPath);
+    Settings = new TIniFile(iniPath, !paths.SettingsSaved);
     if (firstStart) {
-        CreateEmptyFile(iniPath);
+        if (paths.SettingsSaved) CreateEmptyFile(iniPath);
         WriteDefaultSettings();
     }
 
     {
-        TBackToProgramFolder back;
-        if (!EnterFolder(QStringLiteral("Bricks"))) {
+        if (!QFileInfo(paths.ShippedBricks()).isDir()) {
             Platform().ShowMessage(QStringLiteral("[Bricks] directory is not found."));
             throw TEndProgram();
         }
         // Sorted by name, so "the first file found" is the same on every start.
-        const QStringList schemes = QDir::current().entryList(
-            {QStringLiteral("*.brk")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+        const QStringList schemes =
+            MergedEntries(paths.BricksFolders(), {QStringLiteral("*.brk")}, QDir::Files | QDir::Readable);
         if (schemes.isEmpty()) {
             Platform().ShowMessage(QStringLiteral("[Bricks\\*.brk] files is not found."));
             throw TEndProgram();
@@ -181,7 +151,6 @@ void TMainForm::StartupSteps(bool& boardReady) {
         box->setCurrentIndex(loaded);
         OptionsForm->BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
     }
-    QDir::setCurrent(ProgramFolder);
 
     int size = Settings->ReadInteger(General, QStringLiteral("Size"), 1);
     if (size < 1 || size > Game->SizeCount) size = 1;
@@ -240,10 +209,9 @@ void TMainForm::SetUpSoundAndMusic() {
 
     QStringList missing;
     SetUpMusic(missing, SplashProgress);
-    QDir::setCurrent(ProgramFolder);
     SplashProgress(70);
 
-    const QString soundFile = EntryNoCase(QStringLiteral("Brikkamo.snd"));
+    const QString soundFile = Paths().SoundFile();
     if (QFileInfo::exists(soundFile) && LoadSoundFile(soundFile)) {
         OptionsForm->SoundCB->setEnabled(true);
         OptionsForm->SoundCB->setChecked(Settings->ReadBool(General, QStringLiteral("Sound"), true));
@@ -269,9 +237,13 @@ void TMainForm::SetUpSoundAndMusic() {
 // ---- The program body's windows -----------------------------------------------
 
 bool CreateProgramWindows() {
+    // A player whose folders cannot be made still plays, with nothing saved.
+    const QString unsaved = PreparePlayerFolders();
+    if (!unsaved.isEmpty()) Platform().ShowMessage(unsaved);
+
     OptionsForm = new TOptionsForm();
     TraceStartup("options dialog created");
-    BestPlayerForm = new TBestPlayerForm();
+    BestPlayerForm = new TBestPlayerForm(nullptr, Paths().ChampionsFile, Paths().ChampionsSaved);
     TraceStartup("champions window created");
     SplashForm = new TSplashForm();
     SplashForm->show();

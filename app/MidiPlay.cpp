@@ -6,6 +6,7 @@
 
 #include "app/MusicLimiter.h"
 #include "app/Sound.h"
+#include "app/platform/Paths.h"
 #include "app/platform/StartupTrace.h"
 
 #include <QFile>
@@ -155,7 +156,9 @@ void LoadSynth(int rate) {
     // beside the effects through their velocities and volumes.
     fluid_settings_setnum(settings, "synth.gain", 0.25);
     fluid_synth_t* synth = new_fluid_synth(settings);
-    if (!synth || fluid_synth_sfload(synth, SoundFontPath, 1) == FLUID_FAILED) {
+    // The soundfont the synthesizer loads, once per run.
+    const QByteArray font = QFile::encodeName(SoundFontFile());
+    if (!synth || fluid_synth_sfload(synth, font.constData(), 1) == FLUID_FAILED) {
         if (synth) delete_fluid_synth(synth);
         delete_fluid_settings(settings);
         LoadFailed = true;
@@ -266,7 +269,7 @@ void TMidiPlayer::Open(const QString& fileName) {
     StartMidiSynth();
     if (LoadFailed || SoundDeviceRate() <= 0)
         throw EMidiDeviceError(QStringLiteral("The MIDI synthesizer cannot load its sound font %1.")
-                                   .arg(QString::fromUtf8(SoundFontPath))
+                                   .arg(SoundFontFile())
                                    .toStdString());
     std::lock_guard<std::mutex> guard(SynthLock);
     Smf = smf;

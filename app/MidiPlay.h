@@ -23,8 +23,6 @@ QByteArray UnwrapMidi(const QByteArray& bytes, const QString& fileName);
 // EMidiDeviceError naming fileName when the file is damaged.
 int MidiLengthTicks(const QByteArray& smf, const QString& fileName);
 
-// The soundfont the synthesizer loads, once per run.
-inline constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // Starts loading the synthesizer and its soundfont on a worker thread (once per
 // run; the device must be open). A piece opened before it is ready starts
 // playing when it arrives.

@@ -35,7 +35,7 @@ struct TMusicState {
     QPointer<QComboBox> SchemeCB;
     bool SettingsChosen = false;
     TIniFile* Settings = nullptr;
-    QString Folder;                // the music folder, absolute; empty while music is unavailable
+    QStringList Folders;           // the music folders, the player's own first; empty while music is unavailable
     TMidiPlayer* Player = nullptr;  // owned
 } State;
 
@@ -66,10 +66,13 @@ void WriteSetting(const QString& key, const QString& value) {
     if (TIniFile* s = Settings()) s->WriteString(Section, key, value);
 }
 
-// Records and scheme names are written with the design's backslashes.
-QString InFolder(const QString& folder, QString name) {
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return ResolveNoCase(folder + QLatin1Char('/') + name);
+// Every music file of the folders, a player's own hiding a shipped one of the same name.
+void ListMusicPieces(const QStringList& folders, QStringList& list) {
+    list.clear();
+    for (const QString& name : MergedEntries(folders, {QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString end = UpCaseString(name.right(3));
+        if (end == QLatin1String("MID") || end == QLatin1String("RMI")) list.append(name);
+    }
 }
 
 void SetLastIndex() { MusicIndex = MusicList.isEmpty() ? 0 : uint16_t(MusicList.size() - 1); }
@@ -84,18 +87,9 @@ void NextPiece() {
         MusicIndex = 0;
         if (ShufflingOn()) ShuffleStrings(MusicList);
     }
-    State.Player->Open(InFolder(State.Folder, MusicList.at(MusicIndex)));
+    State.Player->Open(FileInFolders(State.Folders, MusicList.at(MusicIndex)));
     State.Player->Play();
 }
-
-// Restores the current directory however the set-up ends.
-class TCurrentDirGuard {
-public:
-    ~TCurrentDirGuard() { QDir::setCurrent(Saved); }
-
-private:
-    QString Saved = QDir::currentPath();
-};
 
 }  // namespace
 
@@ -116,10 +110,10 @@ TMidiPlayer* MusicPlayer() { return State.Player; }
 void ShutDownMusic() {
     delete State.Player;
     State.Player = nullptr;
-    State.Folder.clear();
+    State.Folders.clear();
 }
 
-QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder) {
+QStringList ReadMusicScheme(const QString& schemePath, const QStringList& musicFolders) {
     QStringList records;
     QFile file(schemePath);
     if (!file.open(QIODevice::ReadOnly)) return records;
@@ -130,7 +124,7 @@ QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolde
         while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
         while (last > first && line.at(last - 1) == QLatin1Char(' ')) --last;
         line = line.mid(first, last - first);
-        if (!line.isEmpty() && QFileInfo(InFolder(musicFolder, line)).isFile()) records.append(line);
+        if (!line.isEmpty() && QFileInfo(FileInFolders(musicFolders, line)).isFile()) records.append(line);
     }
     return records;
 }
@@ -142,21 +136,21 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     ShutDownMusic();
     if (SoundDeviceRate() == 0) return;  // no device: no music, nothing listed
 
-    TCurrentDirGuard back;
-    if (!QDir::setCurrent(ResolveNoCase(QStringLiteral("Music")))) {
+    QStringList folders;
+    for (const QString& folder : Paths().MusicFolders())
+        if (QFileInfo(folder).isDir()) folders.append(folder);
+    if (folders.isEmpty()) {
         missing.append(NoMusicFiles);
         return;
     }
-    const QString folder = QDir::currentPath();
 
     QComboBox* schemeBox = SchemeBox();
     std::optional<QSignalBlocker> quiet;  // set-up changes are not the player's choices
     if (schemeBox) {
         quiet.emplace(schemeBox);
         if (schemeBox->count() == 0) schemeBox->addItem(NoMusicScheme);
-        const QStringList schemes = QDir().entryList({QStringLiteral("*.txt")},
-                                                     QDir::Files | QDir::Hidden | QDir::System,
-                                                     QDir::Name | QDir::IgnoreCase);
+        const QStringList schemes =
+            MergedEntries(folders, {QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& name : schemes) schemeBox->addItem(name);
     }
     report(40);
@@ -165,9 +159,9 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     const QString scheme = Settings() ? Settings()->ReadString(Section, QStringLiteral("Music scheme"), {}) : QString();
     if (schemeBox) schemeBox->setCurrentIndex(scheme.isEmpty() ? -1 : schemeBox->findText(scheme, Qt::MatchFixedString));
     if (!scheme.isEmpty()) {
-        const QString path = InFolder(folder, scheme);
+        const QString path = FileInFolders(folders, scheme);
         if (QFileInfo(path).isFile()) {
-            MusicList = ReadMusicScheme(path, folder);
+            MusicList = ReadMusicScheme(path, folders);
             if (MusicList.isEmpty()) Platform().ShowMessage(QStringLiteral("Bad music scheme."));
         } else {
             Platform().ShowMessage(QStringLiteral("The music scheme not found."));
@@ -178,7 +172,7 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
 
     if (MusicList.isEmpty()) {
         if (schemeBox) schemeBox->setCurrentIndex(0);
-        ListMusicFiles(QStringLiteral("*.*"), MusicList);
+        ListMusicPieces(folders, MusicList);
     }
     MusicSchemeIndex = schemeBox ? schemeBox->currentIndex() : 0;
     report(60);
@@ -199,11 +193,11 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     if (schemeBox) schemeBox->setEnabled(schemeBox->count() > 1);
     if (ShufflingOn()) ShuffleStrings(MusicList);
 
-    State.Folder = folder;
+    State.Folders = folders;
     State.Player = new TMidiPlayer;
     QObject::connect(State.Player, &TMidiPlayer::Notify, State.Player, [] { CheckMusicGoing(); });
     MusicIndex = 0;
-    State.Player->Open(InFolder(folder, MusicList.at(0)));
+    State.Player->Open(FileInFolders(folders, MusicList.at(0)));
     if (MusicOn()) State.Player->Play();
 }
 
@@ -234,16 +228,16 @@ void MusicSchemeChanged(int index) {
     QComboBox* schemeBox = SchemeBox();
     if (!State.Player || !schemeBox || index == MusicSchemeIndex) return;
     if (index == 0) {
-        ListMusicFiles(State.Folder + QStringLiteral("/*.*"), MusicList);
+        ListMusicPieces(State.Folders, MusicList);
         WriteSetting(QStringLiteral("Music scheme"), QString());
         StartMusicFromTop();
     } else {
         const QString name = schemeBox->itemText(index);
-        const QString path = InFolder(State.Folder, name);
+        const QString path = FileInFolders(State.Folders, name);
         if (!QFileInfo(path).isFile()) {
             Platform().ShowMessage(QStringLiteral("The music scheme not found."));
         } else {
-            const QStringList records = ReadMusicScheme(path, State.Folder);
+            const QStringList records = ReadMusicScheme(path, State.Folders);
             if (records.isEmpty()) {
                 Platform().ShowMessage(QStringLiteral("Bad music scheme."));
                 const QSignalBlocker quiet(schemeBox);

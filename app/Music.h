@@ -1,6 +1,8 @@
 #pragma once
 // Sound device, sound file and music: what start-up and the options dialog call.
 
+#include "app/platform/Paths.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,8 +19,8 @@ bool OpenSoundDevice();
 // Loads and unscrambles the sound file; false when it is missing or short.
 bool LoadSoundFile(const QString& fileName);
 
-// Start-up set-up of the music (current directory: the program folder, and
-// so again afterwards, also on an error). Adds "music\*.mid" to missing when
+// Start-up set-up of the music from the music folders (the player's own first,
+// then the shipped one; one folder in a portable copy). Adds "music\*.mid" to missing when
 // there is no music; reports progress 40, 50, 60. Throws EMidiDeviceError when
 // the first piece cannot be opened, std::runtime_error when a settings write
 // is refused.
@@ -46,11 +48,10 @@ TMidiPlayer* MusicPlayer();
 void ShutDownMusic();
 
 // The records of a music scheme: each line with its leading and trailing
-// spaces (only spaces) removed, kept when it names an existing file in
-// musicFolder (letter case ignored), in file order. Empty when the scheme
+// spaces (only spaces) removed, kept when it names an existing file in one of
+// musicFolders (letter case ignored), in file order. Empty when the scheme
 // cannot be read.
-QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder);
-
-// The path with each part matched without regard to letter case where the
-// exact name does not exist (as the design's platform resolves names).
-QString ResolveNoCase(const QString& path);
+QStringList ReadMusicScheme(const QString& schemePath, const QStringList& musicFolders);
+inline QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder) {
+    return ReadMusicScheme(schemePath, QStringList{musicFolder});
+}

@@ -35,38 +35,6 @@ void ShuffleStrings(QStringList& list) {
     }
 }
 
-QString ResolveNoCase(const QString& path) {
-    if (path.isEmpty() || QFileInfo::exists(path)) return path;
-    const QString clean = QDir::cleanPath(path);
-    QStringList parts = clean.split(QLatin1Char('/'));
-    QString done;
-    qsizetype first = 0;
-    if (clean.startsWith(QLatin1Char('/'))) {
-        done = QStringLiteral("/");
-        first = 1;
-    }
-    for (qsizetype i = first; i < parts.size(); ++i) {
-        const QString& part = parts.at(i);
-        const QString base = done.isEmpty() ? QStringLiteral(".") : done;
-        QString found = part;
-        if (part != QLatin1String(".") && part != QLatin1String("..") &&
-            !QFileInfo::exists(QDir(base).filePath(part))) {
-            const QStringList entries =
-                QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                     QDir::Name);
-            for (const QString& e : entries)
-                if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                    found = e;
-                    break;
-                }
-        }
-        if (done.isEmpty()) done = found;
-        else if (done.endsWith(QLatin1Char('/'))) done += found;
-        else done += QLatin1Char('/') + found;
-    }
-    return done;
-}
-
 void ListMusicFiles(const QString& mask, QStringList& list) {
     list.clear();
     QString m = mask;

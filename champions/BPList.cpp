@@ -68,8 +68,8 @@ void SetFittedText(QTableWidget* grid, int row, int column, const QString& text)
 
 }  // namespace
 
-TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName)
-    : QDialog(parent), FileName(QFileInfo(fileName).absoluteFilePath()) {
+TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName, bool save)
+    : QDialog(parent), FileName(QFileInfo(fileName).absoluteFilePath()), Saving(save) {
     setWindowTitle(QStringLiteral("Champions"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -133,7 +133,7 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName)
     // FormCreate: a table that cannot be read is reported; play goes on with
     // what was read, the rest empty.
     try {
-        Table.Load(FileName);
+        if (Saving || QFileInfo::exists(FileName)) Table.Load(FileName);
     } catch (const std::exception& e) {
         Platform().ShowMessage(QString::fromUtf8(e.what()));
     }
@@ -186,6 +186,7 @@ void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
 }
 
 bool TBestPlayerForm::SaveTable() {
+    if (!Saving) return true;
     try {
         Table.Save(FileName);
         return true;

@@ -84,10 +84,15 @@ TSpan FindSection(const QList<QByteArray>& lines, const QString& section) {
 
 }  // namespace
 
-TIniFile::TIniFile(const QString& fileName) : Path(QFileInfo(fileName).absoluteFilePath()) {}
+TIniFile::TIniFile(const QString& fileName, bool keepInMemory)
+    : Path(QFileInfo(fileName).absoluteFilePath()), InMemory(keepInMemory) {
+    if (InMemory) MemoryLines = ReadRaw(Path).Lines;
+}
 
 QString TIniFile::Find(const QString& section, const QString& key) const {
-    const TRawFile raw = ReadRaw(Path);
+    TRawFile raw;
+    if (InMemory) raw.Lines = MemoryLines;
+    else raw = ReadRaw(Path);
     const TSpan span = FindSection(raw.Lines, section);
     for (qsizetype i = span.First; i >= 0 && i < span.End; ++i) {
         QString k, v;
@@ -117,7 +122,9 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QString flat = value;
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    TRawFile raw = ReadRaw(Path);
+    TRawFile raw;
+    if (InMemory) raw.Lines = MemoryLines;
+    else raw = ReadRaw(Path);
     // Writing a file we cannot read would drop every other setting in it.
     if (raw.Unreadable) throw refused;
     const QByteArray value8 = ToAnsi(flat);
@@ -139,6 +146,11 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
             if (!raw.Lines[i].trimmed().isEmpty()) insertAt = i + 1;
         }
         if (!replaced) raw.Lines.insert(insertAt, entry);
+    }
+
+    if (InMemory) {
+        MemoryLines = raw.Lines;
+        return;
     }
 
     // The platform refuses a read-only file even where the folder would allow

@@ -5,11 +5,15 @@
 // replacing the file whole so a crash never leaves half a file.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class TIniFile {
 public:
-    explicit TIniFile(const QString& fileName);
+    // keepInMemory: the file is read once, if it is there, and never written;
+    // the values written live in memory (a player whose settings folder
+    // cannot be written still plays with them).
+    explicit TIniFile(const QString& fileName, bool keepInMemory = false);
 
     // The full path of the file.
     QString FileName() const { return Path; }
@@ -28,6 +32,8 @@ public:
 
 private:
     QString Path;
+    bool InMemory = false;
+    QList<QByteArray> MemoryLines;
 
     // The value of key in section, or a null string when there is none.
     QString Find(const QString& section, const QString& key) const;

@@ -26,6 +26,23 @@ protected:
     }
 };
 
+// Kept in memory: the file is read once and never written, and what is
+// written is read back for the rest of the run, without an error.
+TEST_F(IniFileTest, InMemoryReadsTheFileOnceAndNeverWrites) {
+    Put("[General]\nSize=3\n");
+    TIniFile ini(Path, true);
+    ini.WriteInteger("General", "Size", 5);
+    ini.WriteString("Other", "Name", "Ann");
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 5);
+    EXPECT_EQ(ini.ReadString("Other", "Name", ""), "Ann");
+    EXPECT_EQ(Bytes(), "[General]\nSize=3\n");
+
+    TIniFile nowhere(Dir.filePath("no folder/Brikkamo.ini"), true);
+    EXPECT_NO_THROW(nowhere.WriteBool("General", "Sound", false));
+    EXPECT_FALSE(nowhere.ReadBool("General", "Sound", true));
+    EXPECT_FALSE(QFile::exists(Dir.filePath("no folder")));
+}
+
 TEST_F(IniFileTest, MissingFileKeyOrBadIntegerGivesTheDefault) {
     TIniFile absent(Dir.filePath("none.ini"));
     EXPECT_EQ(absent.ReadString("General", "Name", "Olev Tarkan"), "Olev Tarkan");
