@@ -3,8 +3,10 @@
 #include "app/Main.h"
 #include "app/SvLib01.h"
 #include "app/platform/Globals.h"
+#include "tools/Options.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTimer>
 
@@ -25,6 +27,13 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIntValue("BRIKKAMO_QUIT_WHEN_SHOWN") == 1)
         QTimer::singleShot(0, &app, [] {
             std::fputs("shown\n", stdout);
+            // The bricks schemes offered and the one in play, for the test of
+            // which schemes an installed copy finds.
+            const QComboBox* box = OptionsForm->BricksSchemeCB;
+            QStringList names;
+            for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
+            std::printf("bricks schemes: %s\nbricks scheme in play: %s\n",
+                        qPrintable(names.join(QStringLiteral(", "))), qPrintable(box->currentText()));
             std::fflush(stdout);
             QCoreApplication::quit();
         });
