@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -53,6 +54,9 @@ QByteArray Svg() {
     svg.setDescription(QStringLiteral("A well with settled bricks and one falling"));
     {
         QPainter painter(&svg);
+        // The writer repeats the painter's font on every group; without an
+        // application that font has no size, which SVG does not allow.
+        painter.setFont(QFont(QStringLiteral("sans-serif"), 12));
         DrawProgramPicture(painter, SvgSide);
     }
     return bytes;
