@@ -1,9 +1,9 @@
 // Program body: one copy only, then the windows in their order, then the
 // message loop until the main window closes.
 #include "app/Main.h"
+#include "tools/Options.h"
 #include "app/SvLib01.h"
 #include "app/platform/Globals.h"
-#include "tools/Options.h"
 
 #include <QApplication>
 #include <QComboBox>
