@@ -205,7 +205,7 @@ void DrawProgramPicture(QPainter& painter, int side) {
         QColor Face;
         QPoint Cells[4];
     };
-    // Settled bricks leave a slot two deep in column 4; a long brick falls towards it.
+    // Settled bricks leave a slot three deep in column 4; a long brick falls towards it.
     const TBrick bricks[] = {
         {QColor(250, 190, 30), {{0, 5}, {1, 5}, {0, 6}, {1, 6}}},
         {QColor(40, 100, 230), {{2, 6}, {3, 6}, {3, 5}, {3, 4}}},
