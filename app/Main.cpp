@@ -207,7 +207,7 @@ TMainForm::TMainForm(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Brikkamo"));
-    setWindowIcon(ImageIcon(StartImage));
+    setWindowIcon(ProgramIcon());
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(204, 244);
 

@@ -2,12 +2,14 @@
 // then the windows in their order, then the message loop until the main
 // window closes.
 #include "app/Main.h"
+#include "tools/Options.h"
 #include "app/SvLib01.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Paths.h"
 #include "app/platform/StartupTrace.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTimer>
 
@@ -72,6 +74,13 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, &app, [quitAfter] {
             TraceStartup("event loop running");
             std::fputs("shown\n", stdout);
+            // The bricks schemes offered and the one in play, for the test of
+            // which schemes an installed copy finds.
+            const QComboBox* box = OptionsForm->BricksSchemeCB;
+            QStringList names;
+            for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
+            std::printf("bricks schemes: %s\nbricks scheme in play: %s\n",
+                        qPrintable(names.join(QStringLiteral(", "))), qPrintable(box->currentText()));
             std::fflush(stdout);
             QTimer::singleShot(quitAfter > 1 ? quitAfter : 0, qApp, &QCoreApplication::quit);
         });
