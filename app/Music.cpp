@@ -7,7 +7,6 @@
 #include "app/MidiPlay.h"
 #include "app/Sound.h"
 #include "app/SvLib01.h"
-#include "app/platform/Ansi.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
@@ -19,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <optional>
 
@@ -66,11 +64,7 @@ void WriteSetting(const QString& key, const QString& value) {
     if (TIniFile* s = Settings()) s->WriteString(Section, key, value);
 }
 
-// Records and scheme names are written with the design's backslashes.
-QString InFolder(const QString& folder, QString name) {
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return ResolveNoCase(folder + QLatin1Char('/') + name);
-}
+QString InFolder(const QString& folder, const QString& name) { return MusicFilePath(folder, name); }
 
 void SetLastIndex() { MusicIndex = MusicList.isEmpty() ? 0 : uint16_t(MusicList.size() - 1); }
 
@@ -120,19 +114,9 @@ void ShutDownMusic() {
 }
 
 QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder) {
-    QStringList records;
     QFile file(schemePath);
-    if (!file.open(QIODevice::ReadOnly)) return records;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    for (QString line : FromAnsi(file.readAll()).split(lineEnd)) {
-        // Only the space counts: a tab stays and the name then matches no file.
-        qsizetype first = 0, last = line.size();
-        while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
-        while (last > first && line.at(last - 1) == QLatin1Char(' ')) --last;
-        line = line.mid(first, last - first);
-        if (!line.isEmpty() && QFileInfo(InFolder(musicFolder, line)).isFile()) records.append(line);
-    }
-    return records;
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return MusicSchemeRecords(file.readAll(), musicFolder);
 }
 
 void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) {

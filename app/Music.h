@@ -50,6 +50,11 @@ void ShutDownMusic();
 // musicFolder (letter case ignored), in file order. Empty when the scheme
 // cannot be read.
 QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder);
+// The records of a music scheme whose file holds text, by the same rules.
+QStringList MusicSchemeRecords(const QByteArray& text, const QString& musicFolder);
+// The path of a record or scheme name (written with backslashes or slashes) in
+// the music folder, letter case resolved as ResolveNoCase does.
+QString MusicFilePath(const QString& folder, QString name);
 
 // The path with each part matched without regard to letter case where the
 // exact name does not exist (as the design's platform resolves names).

@@ -1,12 +1,14 @@
-// The music routines of SvLib01: Windows-1251 upper-casing, shuffling, and the
-// listing of MIDI files.
+// The music routines of SvLib01: Windows-1251 upper-casing, shuffling, the
+// listing of MIDI files, and the record rules of music schemes.
 
 #include "app/Music.h"
 #include "app/SvLib01.h"
+#include "app/platform/Ansi.h"
 #include "engine/Random.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <array>
 
@@ -103,4 +105,23 @@ void ListMusicFiles(const QString& mask, QStringList& list) {
         const QString end = UpCaseString(name.right(3));
         if (end == QLatin1String("MID") || end == QLatin1String("RMI")) list.append(name);
     }
+}
+
+QString MusicFilePath(const QString& folder, QString name) {
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return ResolveNoCase(folder + QLatin1Char('/') + name);
+}
+
+QStringList MusicSchemeRecords(const QByteArray& text, const QString& musicFolder) {
+    QStringList records;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    for (QString line : FromAnsi(text).split(lineEnd)) {
+        // Only the space counts: a tab stays and the name then matches no file.
+        qsizetype first = 0, last = line.size();
+        while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
+        while (last > first && line.at(last - 1) == QLatin1Char(' ')) --last;
+        line = line.mid(first, last - first);
+        if (!line.isEmpty() && QFileInfo(MusicFilePath(musicFolder, line)).isFile()) records.append(line);
+    }
+    return records;
 }

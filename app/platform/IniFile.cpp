@@ -17,14 +17,8 @@ struct TRawFile {
     bool Unreadable = false;  // the file is there but could not be read
 };
 
-TRawFile ReadRaw(const QString& path) {
+TRawFile SplitRaw(const QByteArray& all) {
     TRawFile raw;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        raw.Unreadable = f.exists();
-        return raw;
-    }
-    const QByteArray all = f.readAll();
     raw.Lines = all.split('\n');
     if (!raw.Lines.isEmpty() && raw.Lines.back().isEmpty()) raw.Lines.pop_back();
     for (QByteArray& line : raw.Lines) {
@@ -34,6 +28,16 @@ TRawFile ReadRaw(const QString& path) {
         }
     }
     return raw;
+}
+
+TRawFile ReadRaw(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        TRawFile raw;
+        raw.Unreadable = f.exists();
+        return raw;
+    }
+    return SplitRaw(f.readAll());
 }
 
 // The section named on a "[name]" line; a null string for any other line.
@@ -87,11 +91,18 @@ TSpan FindSection(const QList<QByteArray>& lines, const QString& section) {
 TIniFile::TIniFile(const QString& fileName) : Path(QFileInfo(fileName).absoluteFilePath()) {}
 
 QString TIniFile::Find(const QString& section, const QString& key) const {
-    const TRawFile raw = ReadRaw(Path);
-    const TSpan span = FindSection(raw.Lines, section);
+    return FindIn(ReadRaw(Path).Lines, section, key);
+}
+
+QString TIniFile::FindIn(const QByteArray& content, const QString& section, const QString& key) {
+    return FindIn(SplitRaw(content).Lines, section, key);
+}
+
+QString TIniFile::FindIn(const QList<QByteArray>& lines, const QString& section, const QString& key) {
+    const TSpan span = FindSection(lines, section);
     for (qsizetype i = span.First; i >= 0 && i < span.End; ++i) {
         QString k, v;
-        if (SplitEntry(raw.Lines[i], k, v) && SameName(k, key)) return v.isNull() ? QString("") : v;
+        if (SplitEntry(lines[i], k, v) && SameName(k, key)) return v.isNull() ? QString("") : v;
     }
     return {};
 }
