@@ -68,33 +68,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(path, before);
 
     TIniFile ini(path);
-    for (const char* section : Sections) {
-        for (const char* key : Keys) {
-            const QString found = TIniFile::FindIn(before, section, key);
+    QString was[std::size(Sections)][KeyCount];
+    for (size_t s = 0; s < std::size(Sections); ++s) {
+        for (int k = 0; k < KeyCount; ++k) {
+            const QString found = TIniFile::FindIn(before, Sections[s], Keys[k]);
             if (!found.isNull()) {
                 FUZZ_CHECK(found == found.trimmed());
                 FUZZ_CHECK(!found.contains(QLatin1Char('\n')));
             }
-            FUZZ_CHECK(Same(ini.ReadString(section, key, QStringLiteral("\x01")),
-                            found.isNull() ? QStringLiteral("\x01") : found));
-            ini.ReadInteger(section, key, 7);
-            ini.ReadBool(section, key, true);
+            was[s][k] = found;
         }
     }
+    // The file gives what its bytes give (the program's own section only: each
+    // read goes to the file).
+    for (int k = 0; k < KeyCount; ++k)
+        FUZZ_CHECK(Same(ini.ReadString(Sections[0], Keys[k], QStringLiteral("\x01")),
+                        was[0][k].isNull() ? QStringLiteral("\x01") : was[0][k]));
 
     // The last byte chooses what is written where.
     const unsigned pick = size ? data[size - 1] : 0;
-    const QString section = QString::fromLatin1(Sections[pick & 1]);
-    const QString key = QString::fromLatin1(Keys[(pick >> 1) % KeyCount]);
+    const size_t section = pick & 1;
+    const int key = int((pick >> 1) % KeyCount);
     const QString& value = Values[(pick >> 1) / KeyCount % ValueCount];
-    ini.WriteString(section, key, value);
+    ini.ReadInteger(Sections[section], Keys[key], 7);
+    ini.ReadBool(Sections[section], Keys[key], true);
+    ini.WriteString(Sections[section], Keys[key], value);
     const QByteArray after = ReadFile(path);
 
-    FUZZ_CHECK(Same(TIniFile::FindIn(after, section, key), Stored(value)));
-    for (const char* s : Sections) {
-        for (const char* k : Keys) {
-            if (section == QLatin1String(s) && key == QLatin1String(k)) continue;
-            FUZZ_CHECK(Same(TIniFile::FindIn(after, s, k), TIniFile::FindIn(before, s, k)));
+    for (size_t s = 0; s < std::size(Sections); ++s) {
+        for (int k = 0; k < KeyCount; ++k) {
+            const QString now = TIniFile::FindIn(after, Sections[s], Keys[k]);
+            FUZZ_CHECK(Same(now, s == section && k == key ? Stored(value) : was[s][k]));
         }
     }
     return 0;

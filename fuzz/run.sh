@@ -33,7 +33,7 @@ for t in "${targets[@]}"; do
   [[ -n ${max_len[$t]:-} ]] || { echo "no fuzz target $t" >&2; exit 2; }
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t"
   echo "== $t: $seconds s"
-  if ! "$out/fuzz_$t" "$out/corpus/$t" "$here/corpus/$t" \
+  if ! "$out/fuzz/fuzz_$t" "$out/corpus/$t" "$here/corpus/$t" \
       -max_total_time="$seconds" -max_len="${max_len[$t]}" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$out/artifacts/$t/" -print_final_stats=1; then
     failed+=("$t")
