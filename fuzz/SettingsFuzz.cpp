@@ -16,11 +16,9 @@
 
 namespace {
 
-const char* const Keys[] = {
-    "Size",  "Starting level", "Show next brick", "Game type",       "Background color",
-    "Bricks scheme", "Sound", "Music", "Shuffling music", "Music scheme",
-    "Name",  "City", "Country", "Email", "EmailYes",
-};
+// Keys of the program's own, one of them the start of another. Each check reads
+// the whole content again, so the list stays short.
+const char* const Keys[] = {"Size", "Game type", "Sound", "Music", "Music scheme", "Name"};
 constexpr int KeyCount = int(std::size(Keys));
 const char* const Sections[] = {"General", "Other"};
 
