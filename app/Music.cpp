@@ -7,7 +7,6 @@
 #include "app/MidiPlay.h"
 #include "app/Sound.h"
 #include "app/SvLib01.h"
-#include "app/platform/Ansi.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
@@ -19,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <optional>
 
@@ -114,19 +112,9 @@ void ShutDownMusic() {
 }
 
 QStringList ReadMusicScheme(const QString& schemePath, const QStringList& musicFolders) {
-    QStringList records;
     QFile file(schemePath);
-    if (!file.open(QIODevice::ReadOnly)) return records;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    for (QString line : FromAnsi(file.readAll()).split(lineEnd)) {
-        // Only the space counts: a tab stays and the name then matches no file.
-        qsizetype first = 0, last = line.size();
-        while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
-        while (last > first && line.at(last - 1) == QLatin1Char(' ')) --last;
-        line = line.mid(first, last - first);
-        if (!line.isEmpty() && QFileInfo(FileInFolders(musicFolders, line)).isFile()) records.append(line);
-    }
-    return records;
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return MusicSchemeRecords(file.readAll(), musicFolders);
 }
 
 void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) {

@@ -55,3 +55,5 @@ QStringList ReadMusicScheme(const QString& schemePath, const QStringList& musicF
 inline QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder) {
     return ReadMusicScheme(schemePath, QStringList{musicFolder});
 }
+// The records of a music scheme whose file holds text, by the same rules.
+QStringList MusicSchemeRecords(const QByteArray& text, const QStringList& musicFolders);

@@ -1,13 +1,16 @@
-// The music routines of SvLib01: Windows-1251 upper-casing, shuffling, and the
-// listing of MIDI files.
+// The music routines of SvLib01: Windows-1251 upper-casing, shuffling, the
+// listing of MIDI files, and the record rules of music schemes.
 
 #include "app/Music.h"
 #include "app/SvLib01.h"
+#include "app/platform/Ansi.h"
+#include "app/platform/Paths.h"
 #include "engine/AnsiText.h"
 #include "engine/Random.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QChar UpCaseChar(QChar c) {
     const char16_t u = c.unicode();
@@ -52,4 +55,18 @@ void ListMusicFiles(const QString& mask, QStringList& list) {
         const QString end = UpCaseString(name.right(3));
         if (end == QLatin1String("MID") || end == QLatin1String("RMI")) list.append(name);
     }
+}
+
+QStringList MusicSchemeRecords(const QByteArray& text, const QStringList& musicFolders) {
+    QStringList records;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    for (QString line : FromAnsi(text).split(lineEnd)) {
+        // Only the space counts: a tab stays and the name then matches no file.
+        qsizetype first = 0, last = line.size();
+        while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
+        while (last > first && line.at(last - 1) == QLatin1Char(' ')) --last;
+        line = line.mid(first, last - first);
+        if (!line.isEmpty() && QFileInfo(FileInFolders(musicFolders, line)).isFile()) records.append(line);
+    }
+    return records;
 }

@@ -17,14 +17,8 @@ struct TRawFile {
     bool Unreadable = false;  // the file is there but could not be read
 };
 
-TRawFile ReadRaw(const QString& path) {
+TRawFile SplitRaw(const QByteArray& all) {
     TRawFile raw;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        raw.Unreadable = f.exists();
-        return raw;
-    }
-    const QByteArray all = f.readAll();
     raw.Lines = all.split('\n');
     if (!raw.Lines.isEmpty() && raw.Lines.back().isEmpty()) raw.Lines.pop_back();
     for (QByteArray& line : raw.Lines) {
@@ -34,6 +28,16 @@ TRawFile ReadRaw(const QString& path) {
         }
     }
     return raw;
+}
+
+TRawFile ReadRaw(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        TRawFile raw;
+        raw.Unreadable = f.exists();
+        return raw;
+    }
+    return SplitRaw(f.readAll());
 }
 
 // The section named on a "[name]" line; a null string for any other line.
@@ -90,13 +94,19 @@ TIniFile::TIniFile(const QString& fileName, bool keepInMemory)
 }
 
 QString TIniFile::Find(const QString& section, const QString& key) const {
-    TRawFile raw;
-    if (InMemory) raw.Lines = MemoryLines;
-    else raw = ReadRaw(Path);
-    const TSpan span = FindSection(raw.Lines, section);
+    if (InMemory) return FindIn(MemoryLines, section, key);
+    return FindIn(ReadRaw(Path).Lines, section, key);
+}
+
+QString TIniFile::FindIn(const QByteArray& content, const QString& section, const QString& key) {
+    return FindIn(SplitRaw(content).Lines, section, key);
+}
+
+QString TIniFile::FindIn(const QList<QByteArray>& lines, const QString& section, const QString& key) {
+    const TSpan span = FindSection(lines, section);
     for (qsizetype i = span.First; i >= 0 && i < span.End; ++i) {
         QString k, v;
-        if (SplitEntry(raw.Lines[i], k, v) && SameName(k, key)) return v.isNull() ? QString("") : v;
+        if (SplitEntry(lines[i], k, v) && SameName(k, key)) return v.isNull() ? QString("") : v;
     }
     return {};
 }

@@ -18,6 +18,10 @@ public:
     // The full path of the file.
     QString FileName() const { return Path; }
 
+    // What ReadString finds for key in section in a file holding content; a null
+    // string when there is no such entry. The reads of the file go through it.
+    static QString FindIn(const QByteArray& content, const QString& section, const QString& key);
+
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // A value that is not a decimal integer gives def.
     int ReadInteger(const QString& section, const QString& key, int def) const;
@@ -37,4 +41,5 @@ private:
 
     // The value of key in section, or a null string when there is none.
     QString Find(const QString& section, const QString& key) const;
+    static QString FindIn(const QList<QByteArray>& lines, const QString& section, const QString& key);
 };
