@@ -1,8 +1,6 @@
-// libFuzzer target: a stream of SMTP replies. Today it covers the reply numbers
-// of each line as the client cuts them (everything up to a line feed); feeding
-// the stream to the whole client (greeting, HELO, MAIL FROM, RCPT TO, DATA,
-// ".", QUIT) belongs in FeedClient once the client can read its replies from
-// something other than a socket.
+// libFuzzer target: a stream of SMTP replies read one after another as the
+// client reads them. Every reply taken must carry a code that its first line
+// spells out, and a stream is either taken whole, refused, or waits for more.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,36 +8,37 @@
 #include <QByteArray>
 
 #include "fuzz/FuzzCheck.h"
-#include "net/MailFormat.h"
+#include "net/SmtpReply.h"
 
 namespace {
 
-// The number a reply line stands for, worked out the slow way: up to ten
-// leading digits, anything past 32767 held at 32767 so it stays a refusal.
-int16_t ExpectedNumber(const QByteArray& line) {
-    int64_t value = 0;
-    for (qsizetype i = 0; i < line.size() && i < 10; ++i) {
-        const char c = line.at(i);
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return int16_t(value > 32767 ? 32767 : value);
+// The code the first line stands for, worked out the slow way; 0 when it has none.
+int CodeOfLine(const QByteArray& line) {
+    if (line.size() < 3) return 0;
+    const char a = line.at(0), b = line.at(1), c = line.at(2);
+    if (a < '2' || a > '5' || b < '0' || b > '9' || c < '0' || c > '9') return 0;
+    if (line.size() > 3 && line.at(3) != ' ' && line.at(3) != '-' && line.at(3) != '\r' && line.at(3) != '\n')
+        return 0;
+    return (a - '0') * 100 + (b - '0') * 10 + (c - '0');
 }
-
-// Not wired yet: the whole client run against `replies` as its peer's answers.
-void FeedClient(const QByteArray& replies) { (void)replies; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray replies(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    qsizetype at = 0;
-    while (at < replies.size()) {
-        const qsizetype end = replies.indexOf('\n', at);
-        const QByteArray line = replies.mid(at, end < 0 ? -1 : end + 1 - at);
-        FUZZ_CHECK(MailFormat::ReplyNumberOf(line) == ExpectedNumber(line));
-        at += line.size();
+    QByteArray rest(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    while (!rest.isEmpty()) {
+        const TSmtpReplyParse reply = ParseSmtpReply(rest);
+        FUZZ_CHECK(reply.Consumed >= 0 && reply.Consumed <= rest.size());
+        if (!reply.Error.empty()) {
+            FUZZ_CHECK(!reply.Complete);
+            break;
+        }
+        if (!reply.Complete) break;  // waits for more bytes
+        FUZZ_CHECK(reply.Consumed > 0);
+        FUZZ_CHECK(reply.Code >= 200 && reply.Code <= 599);
+        FUZZ_CHECK(reply.Code == CodeOfLine(rest.left(reply.Consumed)));
+        FUZZ_CHECK(rest.at(reply.Consumed - 1) == '\n');
+        rest.remove(0, reply.Consumed);
     }
-    FeedClient(replies);
     return 0;
 }

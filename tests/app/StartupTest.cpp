@@ -219,7 +219,7 @@ private slots:
         const QStringList messages = fixture.Desktop.ErrorMessages();
         QCOMPARE(messages.size(), reported.size());
         for (int i = 0; i < reported.size(); ++i)
-            QVERIFY2(messages[i].contains("\"" + reported[i] + "\" is damaged"), qPrintable(messages[i]));
+            QVERIFY2(messages[i].contains("/" + reported[i] + "\" is damaged"), qPrintable(messages[i]));
         QCOMPARE(QDir::currentPath() + "/", fixture.Folder());  // back from "Bricks"
         if (loaded.isEmpty()) {
             QVERIFY(MainForm == nullptr);

@@ -4,6 +4,7 @@
 # player put into the player's own Bricks beside the shipped ones.
 # (Tests run as root in CI, where the read-only bits stop nothing: the prefix
 # is therefore also listed before and after.)
+cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Common.cmake)
 set(prefix ${WORK}/prefix)
 set(home ${WORK}/home)
