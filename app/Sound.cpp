@@ -222,10 +222,9 @@ bool LoadSoundFile(const QString& fileName) {
     if (buffer.size() < SoundFileSize) return false;
     UnscrambleSoundBytes(buffer);
 
+    FreeChunks();
     for (int i = 0; i < SoundCount; ++i)
         if (!IsWaveImage(buffer.constData() + SoundOffsets[i], SoundLengths[i])) return false;
-
-    FreeChunks();
     {
         std::lock_guard<std::mutex> guard(Lock);
         Pending.fill(true);
