@@ -85,12 +85,12 @@ int LoadFirstReadableScheme(TGraphBrikka* game, const QStringList& schemes, int 
 }  // namespace
 
 void TMainForm::WriteDefaultSettings() {
-    for (const TDefault& d : Defaults) {
-        if (d.Kind == TDefault::Integer)
-            Settings->WriteInteger(General, QLatin1String(d.Key), d.Number);
-        else
-            Settings->WriteString(General, QLatin1String(d.Key), QLatin1String(d.String));
-    }
+    // One replacement of the file instead of one per key: each is a disk sync.
+    QList<QPair<QString, QString>> entries;
+    for (const TDefault& d : Defaults)
+        entries.append({QLatin1String(d.Key),
+                        d.Kind == TDefault::Integer ? QString::number(d.Number) : QLatin1String(d.String)});
+    Settings->WriteNewSection(General, entries);
 }
 
 TMainForm::TStartup TMainForm::FormCreate() {

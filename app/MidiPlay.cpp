@@ -45,6 +45,13 @@ void LoadSynth(int rate) {
     // is made for: more makes such music clip. Our own pieces are loud enough
     // beside the effects through their velocities and volumes.
     fluid_settings_setnum(settings, "synth.gain", 0.25);
+    // Locked pages would keep the whole soundfont resident for nothing: the
+    // render needs no real-time guarantee beyond what the mixer's buffer gives.
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    // Our own pieces peak at 72 voices; the rest is headroom for a player's
+    // denser General MIDI music, where a stereo sample takes two voices per
+    // note. Half the default, which sizes buffers for 256.
+    fluid_settings_setint(settings, "synth.polyphony", 128);
     fluid_synth_t* synth = new_fluid_synth(settings);
     // The soundfont the synthesizer loads, once per run.
     const QByteArray font = QFile::encodeName(SoundFontFile());

@@ -16,7 +16,9 @@ class TMidiPlayer;
 // device (then sound and music stay off for the whole run, silently).
 bool OpenSoundDevice();
 
-// Loads and unscrambles the sound file; false when it is missing or short.
+// Loads and unscrambles the sound file; false when it is missing or short, or
+// holds no wave image at a sound's place. The conversion to the device's format
+// goes on in the background; a sound played before it is done waits for it.
 bool LoadSoundFile(const QString& fileName);
 
 // Start-up set-up of the music from the music folders (the player's own first,

@@ -23,16 +23,24 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
-std::mutex Lock;  // guards Chunks, Generation
+std::mutex Lock;  // guards Chunks, Pending, Generation
 std::condition_variable ChannelStopped;
 bool DeviceOpen = false;
 int Rate = 0;
 std::array<Mix_Chunk*, SoundCount> Chunks{};
-QByteArray SoundBuffer;
 uint64_t Generation = 0;  // counts sounds started, so a waiter sees its sound replaced
+
+// Converting the effects to the device's rate is most of the start-up's work
+// on sound, so a decoder thread does it; a sound played before its turn
+// waits for it.
+std::thread Decoder;
+std::atomic<bool> StopDecoding{false};
+std::array<bool, SoundCount> Pending{};  // still with the decoder
+std::condition_variable ChunkDecoded;
 
 // The "Sound" box may be read only on the user-interface thread; other threads
 // (the champions show thread) read this mirror of "enabled and checked".
@@ -95,12 +103,51 @@ void ChannelDone(int) { ChannelStopped.notify_all(); }
 
 void FreeChunks() {
     Mix_HaltChannel(-1);
-    std::lock_guard<std::mutex> guard(Lock);
-    for (Mix_Chunk*& c : Chunks) {
-        if (c) Mix_FreeChunk(c);
-        c = nullptr;
+    StopDecoding = true;
+    if (Decoder.joinable()) Decoder.join();
+    StopDecoding = false;
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        for (Mix_Chunk*& c : Chunks) {
+            if (c) Mix_FreeChunk(c);
+            c = nullptr;
+        }
+        Pending.fill(false);
     }
-    SoundBuffer.clear();
+    ChunkDecoded.notify_all();
+}
+
+// The mixer's loader leaves the samples in a buffer sized for the worst case
+// of the conversion, several times what they take.
+void TrimChunk(Mix_Chunk* chunk) {
+    if (!chunk->allocated || chunk->alen == 0) return;
+    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+}
+
+void DecodeSounds(const QByteArray& buffer) {
+    for (int i = 0; i < SoundCount && !StopDecoding; ++i) {
+        SDL_RWops* rw = SDL_RWFromConstMem(buffer.constData() + SoundOffsets[i], SoundLengths[i]);
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (chunk) TrimChunk(chunk);
+        {
+            std::lock_guard<std::mutex> guard(Lock);
+            Chunks[i] = chunk;
+            Pending[i] = false;
+        }
+        ChunkDecoded.notify_all();
+    }
+}
+
+// What the mixer's loader takes as a wave image, read without the conversion,
+// so a broken file still counts as missing at once.
+bool IsWaveImage(const char* data, int length) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, length);
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 size = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size)) return false;
+    SDL_FreeWAV(samples);
+    return true;
 }
 
 void RunningKey(QByteArray& buffer, int direction) {
@@ -176,23 +223,24 @@ bool LoadSoundFile(const QString& fileName) {
     UnscrambleSoundBytes(buffer);
 
     FreeChunks();
-    std::array<Mix_Chunk*, SoundCount> loaded{};
-    for (int i = 0; i < SoundCount; ++i) {
-        SDL_RWops* rw = SDL_RWFromConstMem(buffer.constData() + SoundOffsets[i], SoundLengths[i]);
-        loaded[i] = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!loaded[i]) {
-            for (Mix_Chunk* c : loaded)
-                if (c) Mix_FreeChunk(c);
-            return false;
-        }
-    }
+    for (int i = 0; i < SoundCount; ++i)
+        if (!IsWaveImage(buffer.constData() + SoundOffsets[i], SoundLengths[i])) return false;
     {
         std::lock_guard<std::mutex> guard(Lock);
-        Chunks = loaded;
-        SoundBuffer = buffer;
+        Pending.fill(true);
     }
+    // The decoder keeps the file's bytes until it is done; the effects then
+    // hold only their converted samples.
+    Decoder = std::thread(DecodeSounds, std::move(buffer));
     if (OnUiThread()) SwitchWatch()->Watch(SoundBox());
     return true;
+}
+
+QByteArray SoundSamples(TSoundId id) {
+    std::unique_lock<std::mutex> guard(Lock);
+    ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
+    const Mix_Chunk* chunk = Chunks[id];
+    return chunk ? QByteArray(reinterpret_cast<const char*>(chunk->abuf), qsizetype(chunk->alen)) : QByteArray();
 }
 
 bool SoundPlaying() { return DeviceOpen && Mix_Playing(0) != 0; }
@@ -200,6 +248,7 @@ bool SoundPlaying() { return DeviceOpen && Mix_Playing(0) != 0; }
 void PlaySoundEffect(TSoundId id, bool synchronous) {
     if (id < 0 || id >= SoundCount || !SoundSwitchOn()) return;
     std::unique_lock<std::mutex> guard(Lock);
+    ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
     Mix_Chunk* chunk = Chunks[id];
     if (!DeviceOpen || !chunk) return;
     const uint64_t mine = ++Generation;

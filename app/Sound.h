@@ -45,3 +45,6 @@ int SoundDeviceRate();
 void CloseSoundDevice();
 // True while a sound effect is playing.
 bool SoundPlaying();
+// The samples of a loaded effect in the device's format, once converted;
+// empty when there is none.
+QByteArray SoundSamples(TSoundId id);

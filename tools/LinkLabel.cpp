@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <qdrawutil.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+
 TLinkLabel::TLinkLabel(int number, QWidget* parent) : QLabel(parent), Number(number) {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
@@ -166,10 +170,28 @@ QFont SmallFont() {
 }
 
 QFont FitSmallFont(const QList<QPair<QString, int>>& texts, QFont font) {
+    // Shaping a text at a new size is the cost, and the widths do not always
+    // grow with the stretch (another face may serve a narrower one), so every
+    // font is tried in turn but with as few texts as can tell: the tightest
+    // (most characters for the width) first, then whichever refused the font
+    // before, which mostly refuses the next one too.
+    QList<qsizetype> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const auto& [textA, widthA] = texts[a];
+        const auto& [textB, widthB] = texts[b];
+        if (widthA <= 0 || widthB <= 0) return widthA <= 0 && widthB > 0;
+        return int64_t(textA.size()) * widthB > int64_t(textB.size()) * widthA;
+    });
     auto fits = [&](const QFont& font) {
         const QFontMetrics metrics(font);
-        for (const auto& [text, width] : texts)
-            if (metrics.horizontalAdvance(text) > width) return false;
+        for (auto at = order.begin(); at != order.end(); ++at) {
+            const auto& [text, width] = texts[*at];
+            if (metrics.horizontalAdvance(text) > width) {
+                std::rotate(order.begin(), at, at + 1);
+                return false;
+            }
+        }
         return true;
     };
     for (int pixels = font.pixelSize(); pixels >= 8; --pixels) {

@@ -188,3 +188,22 @@ void TIniFile::WriteInteger(const QString& section, const QString& key, int valu
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
     WriteInteger(section, key, value ? 1 : 0);
 }
+
+void TIniFile::WriteNewSection(const QString& section, const QList<QPair<QString, QString>>& entries) {
+    const std::runtime_error refused(("Unable to write to " + Path).toStdString());
+    QByteArray data = '[' + ToAnsi(section) + "]\n";
+    for (const auto& [key, value] : entries) {
+        QString flat = value;
+        flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        data += ToAnsi(key) + '=' + ToAnsi(flat) + '\n';
+    }
+    const QByteArray native = QFile::encodeName(Path);
+    if (QFileInfo::exists(Path) && ::access(native.constData(), W_OK) != 0) throw refused;
+    // A full disk lets a buffered write fail and the commit succeed: write unbuffered.
+    QSaveFile f(Path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(data) != data.size()) {
+        f.cancelWriting();
+        throw refused;
+    }
+    if (!f.commit()) throw refused;
+}

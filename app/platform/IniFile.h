@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class TIniFile {
@@ -33,6 +34,10 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
+    // Fills a file that has no content yet with section and its entries, in
+    // their order: the bytes that writing each entry in turn would leave, but
+    // in one replacement of the file. Throws as the writes do.
+    void WriteNewSection(const QString& section, const QList<QPair<QString, QString>>& entries);
 
 private:
     QString Path;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <QCheckBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -82,6 +83,29 @@ TEST_F(SoundTest, APlayedEffectReachesTheOutputAndSynchronousWaitsForItsEnd) {
     PlaySoundEffect(GameOverSound, true);  // 3.5 s of sound
     EXPECT_FALSE(SoundPlaying());
     EXPECT_GT(LoudFrames(), 2 * Rate);
+}
+
+// The effects are converted on a thread of their own: each keeps every sample
+// the mixer's loader gives, no more, and a sound played before its turn waits
+// for it rather than being left out.
+TEST_F(SoundTest, EachEffectIsWhatTheMixerLoadsAndPlaysEvenBeforeItIsConverted) {
+    QFile f(Shipped);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    UnscrambleSoundBytes(bytes);
+    for (int i = 0; i < SoundCount; ++i) {
+        Mix_Chunk* own = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData() + SoundOffsets[i], SoundLengths[i]), 1);
+        ASSERT_NE(own, nullptr);
+        const QByteArray expected(reinterpret_cast<const char*>(own->abuf), qsizetype(own->alen));
+        Mix_FreeChunk(own);
+        EXPECT_EQ(SoundSamples(TSoundId(i)), expected) << "sound " << i;
+    }
+
+    ASSERT_TRUE(LoadSoundFile(Shipped));
+    PlaySoundEffect(GameOverSound, false);  // the last one converted
+    EXPECT_TRUE(SoundPlaying());
+    PlaySoundEffect(DropSound, true);
+    EXPECT_FALSE(SoundPlaying());
 }
 
 TEST_F(SoundTest, ASecondEffectReplacesTheFirst) {

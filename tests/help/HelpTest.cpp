@@ -53,6 +53,22 @@ QList<bool> InkedRows(const QImage& page, QRgb ground) {
 
 QImage PictureOf(const QLabel* label) { return label->pixmap().toImage(); }
 
+// Every size from the given one down to 8 pixels, and at each every stretch
+// from 100 down to 85 %, until the texts fit: what the fitting must choose.
+QFont FitByWalking(const QList<QPair<QString, int>>& texts, QFont font) {
+    for (int pixels = font.pixelSize(); pixels >= 8; --pixels) {
+        font.setPixelSize(pixels);
+        for (int stretch = 100; stretch >= 85; --stretch) {
+            font.setStretch(stretch);
+            const QFontMetrics metrics(font);
+            bool all = true;
+            for (const auto& [text, width] : texts) all = all && metrics.horizontalAdvance(text) <= width;
+            if (all) return font;
+        }
+    }
+    return font;
+}
+
 QString WindowTextName(const QWidget* w) {
     return w->palette().color(QPalette::WindowText).name();
 }
@@ -124,6 +140,47 @@ private slots:
         const QRect label = help.Label1->geometry();
         QVERIFY(help.OffersPanel->rect().contains(label));
         QCOMPARE(label.topLeft(), QPoint(4, 256));
+    }
+
+    // The fitting measures as few texts as it can; it must land on the font
+    // that measuring every text at every size and stretch would stop at.
+    void theFittedFontIsTheFirstThatFitsGoingDown() {
+        QFont bold = SmallFont();
+        bold.setBold(true);
+        bold.setPixelSize(10);
+        QFont large = SmallFont();
+        large.setPixelSize(16);
+        QList<QPair<QString, int>> pages;
+        for (const auto& lines : {DescriptionLines(), OffersLines()})
+            for (const THelpLine& line : lines) pages.append({line.Text, 356 - line.x - 2});
+        const QString sentence = DescriptionLines().first().Text;
+        struct Case {
+            QString Name;
+            QList<QPair<QString, int>> Texts;
+            QFont Start;
+        };
+        QList<Case> cases = {
+            {"help pages", pages, SmallFont()},
+            {"about links", {{LinkText(), 179}, {ContactAddress(), 179}, {SiteAddress(), 123}}, SmallFont()},
+            {"about captions", {{"Home page and", 120}, {"Letters to the developer:", 137}}, bold},
+            {"nothing fits", {{sentence, 10}}, SmallFont()},
+            {"below 8 pixels", {{sentence, 10}}, [] { QFont f = SmallFont(); f.setPixelSize(7); return f; }()},
+        };
+        // One text at every width from far too narrow to roomy, from two sizes.
+        for (int width = 150; width <= 440; width += 7)
+            for (const QFont& start : {SmallFont(), large})
+                cases.append({QString("sentence in %1 from %2 px").arg(width).arg(start.pixelSize()),
+                              {{sentence, width}, {"Score", width / 8}}, start});
+        for (const Case& c : cases) {
+            const QFont fitted = FitSmallFont(c.Texts, c.Start);
+            const QFont walked = FitByWalking(c.Texts, c.Start);
+            QVERIFY2(fitted == walked, qPrintable(QString("%1: %2 px %3 %%, walking gives %4 px %5 %%")
+                                                      .arg(c.Name)
+                                                      .arg(fitted.pixelSize())
+                                                      .arg(fitted.stretch())
+                                                      .arg(walked.pixelSize())
+                                                      .arg(walked.stretch())));
+        }
     }
 
     // Ink only where a line (or its icon) stands: a line drawn at the wrong row,

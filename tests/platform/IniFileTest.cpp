@@ -149,6 +149,33 @@ TEST_F(IniFileTest, ARefusedWriteThrowsWithTheFullPathAndKeepsTheFile) {
     }
 }
 
+// A first start fills the new file in one replacement: byte for byte what the
+// same writes in turn leave, in either case a refused write keeps the file.
+TEST_F(IniFileTest, ANewSectionInOneWriteIsWhatTheWritesInTurnLeave) {
+    const QList<QPair<QString, QString>> entries = {
+        {"Size", "1"}, {"Game type", ""}, {"Background color", "$00B0FFFF"},
+        {"Name", QString::fromUtf8("\u041E\u043B\u0435\u0433 \u2116 5")}, {"City", "two\r\nlines"},
+        {"Email", "a=b"}, {"EmailYes", "0"}};
+    const QString single = Dir.filePath("single.ini");
+    QFile(single).open(QIODevice::WriteOnly);
+    TIniFile bySingle(single);
+    for (const auto& [key, value] : entries) bySingle.WriteString("General", key, value);
+    QFile one(single);
+    ASSERT_TRUE(one.open(QIODevice::ReadOnly));
+
+    Put("");
+    TIniFile ini(Path);
+    ini.WriteNewSection("General", entries);
+    EXPECT_EQ(Bytes(), one.readAll());
+    EXPECT_EQ(ini.ReadString("General", "City", "none"), "two  lines");
+
+    Put("");
+    TReadOnly guard(Path);
+    if (!guard.Refuses()) GTEST_SKIP() << "this system lets every write through";
+    EXPECT_THROW(ini.WriteNewSection("General", entries), std::runtime_error);
+    EXPECT_EQ(Bytes(), QByteArray());
+}
+
 // A file that is there but cannot be read must not be replaced by one key.
 TEST_F(IniFileTest, AnUnreadableFileIsNotOverwritten) {
     const QByteArray before = "[General]\nSize=3\nName=Olev\n";
