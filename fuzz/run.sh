@@ -13,7 +13,7 @@ mkdir -p "$out/corpus" "$out/artifacts"
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root" $(pkg-config --cflags Qt6Gui) \
   "$here/SchemeReaderFuzz.cpp" \
-  "$root/render/BricksScheme.cpp" "$root/render/Jpeg.cpp" "$root/render/StreamBytes.cpp" \
+  "$root/render/BricksScheme.cpp" "$root/files/WholeFile.cpp" "$root/render/Jpeg.cpp" "$root/render/StreamBytes.cpp" \
   $(pkg-config --libs Qt6Gui) -ljpeg \
   -o "$out/fuzz_scheme"
 

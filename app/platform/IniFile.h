@@ -2,10 +2,13 @@
 // The settings file: an initialisation file of [sections] and key=value lines in
 // Windows-1251. Names are compared without regard to letter case, a missing key
 // or file gives the caller's default, and every write reaches the disk at once,
-// replacing the file whole so a crash never leaves half a file.
+// replacing the file whole so a crash or a full disk never leaves half a file.
+// The file is parsed once per change, not once per key read.
 
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 class TIniFile {
 public:
@@ -21,14 +24,24 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
     // Each throws std::runtime_error("Unable to write to <full path>") when the
-    // file cannot be written; the file then stays as it was.
+    // file cannot be written (also when it is there but could not be read: a
+    // named pipe, a file over 1 MB); the file then stays as it was.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
 
-private:
-    QString Path;
+    // No settings file is larger; anything larger is not read.
+    static constexpr qint64 MaxFileBytes = 1 << 20;
 
+private:
+    struct TParsed;
+    QString Path;
+    // The file as last parsed, and the directory entry it was parsed from.
+    mutable std::shared_ptr<const TParsed> Parsed;
+
+    // The file parsed, again only when it changed on disk since.
+    const TParsed& Current() const;
+    static void Parse(TParsed& parsed, const QByteArray& bytes);
     // The value of key in section, or a null string when there is none.
     QString Find(const QString& section, const QString& key) const;
 };
