@@ -5,8 +5,8 @@
 #include "app/MidiPlay.h"
 
 #include "app/Sound.h"
+#include "files/WholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
@@ -33,7 +33,7 @@ uint32_t Le32(const QByteArray& b, qsizetype at) {
 }
 
 [[noreturn]] void Damaged(const QString& fileName) {
-    throw EMidiDeviceError(QStringLiteral("The music file \"%1\" is damaged or is not a MIDI file.")
+    throw EMidiFileError(QStringLiteral("The music file \"%1\" is damaged or is not a MIDI file.")
                                .arg(QFileInfo(fileName).fileName())
                                .toStdString());
 }
@@ -236,12 +236,14 @@ void TMidiPlayer::Rewind() {
 
 void TMidiPlayer::Open(const QString& fileName) {
     Close();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EMidiDeviceError(QStringLiteral("The music file \"%1\" cannot be opened.")
-                                   .arg(QFileInfo(fileName).fileName())
-                                   .toStdString());
-    const QByteArray smf = UnwrapMidi(file.readAll(), fileName);
+    // A named pipe must not block the music, nor a device fill the memory.
+    const TWholeRead file = ReadWholeRegularFile(fileName, MaxMidiFileBytes);
+    if (file.Status == TReadStatus::TooLarge) Damaged(fileName);
+    if (file.Status != TReadStatus::Ok)
+        throw EMidiFileError(QStringLiteral("The music file \"%1\" cannot be opened.")
+                                 .arg(QFileInfo(fileName).fileName())
+                                 .toStdString());
+    const QByteArray smf = UnwrapMidi(file.Bytes, fileName);
     const int ticks = MidiLengthTicks(smf, fileName);
     StartMidiSynth();
     if (LoadFailed || SoundDeviceRate() <= 0)

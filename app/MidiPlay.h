@@ -15,12 +15,18 @@ class EMidiDeviceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// A piece that cannot be played (missing, unreadable, not MIDI); the player
+// itself works and can take another.
+class EMidiFileError : public EMidiDeviceError {
+public:
+    using EMidiDeviceError::EMidiDeviceError;
+};
 
 // The standard MIDI file inside bytes that hold either an SMF or a RIFF-MIDI
-// (.rmi) image; throws EMidiDeviceError naming fileName when it is neither.
+// (.rmi) image; throws EMidiFileError naming fileName when it is neither.
 QByteArray UnwrapMidi(const QByteArray& bytes, const QString& fileName);
 // The length in ticks of a standard MIDI file (its longest track); throws
-// EMidiDeviceError naming fileName when the file is damaged.
+// EMidiFileError naming fileName when the file is damaged.
 int MidiLengthTicks(const QByteArray& smf, const QString& fileName);
 
 // The soundfont the synthesizer loads, once per run.
@@ -34,6 +40,9 @@ bool PrepareMidiSynth();
 // Frees the synthesizer as the device closes (kept while a player has a piece).
 void ReleaseMidiSynth();
 
+// Far above any real piece; a larger file is taken for a damaged one.
+inline constexpr qint64 MaxMidiFileBytes = 16 << 20;
+
 class TMidiPlayer : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +51,9 @@ public:
     ~TMidiPlayer() override;
 
     // Closes the piece open, then opens the file (stopped at its start).
-    // Throws EMidiDeviceError with a text for the player when it cannot.
+    // Throws EMidiDeviceError with a text for the player when it cannot:
+    // EMidiFileError when the fault is the file's (only a regular file of at
+    // most MaxMidiFileBytes is read).
     void Open(const QString& fileName);
     // Plays from the position, or from the start when the piece is at its end.
     void Play();

@@ -11,6 +11,7 @@
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
+#include "files/WholeFile.h"
 #include "tools/Options.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@ namespace {
 const QString Section = QStringLiteral("General");
 const QString NoMusicScheme = QStringLiteral("<No music scheme>");
 const QString NoMusicFiles = QStringLiteral("music\\*.mid");
+constexpr qint64 MaxMusicSchemeBytes = 1 << 20;
 
 struct TMusicState {
     bool ControlsChosen = false;
@@ -72,20 +74,55 @@ QString InFolder(const QString& folder, QString name) {
     return ResolveNoCase(folder + QLatin1Char('/') + name);
 }
 
+// A record names a file inside the music folder: no full path, and no way up
+// and out of it ("../BestRes.dat").
+bool StaysInFolder(QString record) {
+    record.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(record)) return false;
+    const QString clean = QDir::cleanPath(record);
+    return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../"));
+}
+
 void SetLastIndex() { MusicIndex = MusicList.isEmpty() ? 0 : uint16_t(MusicList.size() - 1); }
+
+// The first piece of a new cycle, shuffled first when shuffling is on.
+void NewCycle() {
+    MusicIndex = 0;
+    if (ShufflingOn() && !MusicList.isEmpty()) ShuffleStrings(MusicList);
+}
+
+// Opens the piece at MusicIndex. A piece that cannot be played is reported,
+// taken out of the cycle (under every name that stands for its file) and the
+// next one tried; false when no piece is left. A fault of the player itself
+// (no synthesizer) goes to the caller.
+bool OpenPlayablePiece() {
+    while (!MusicList.isEmpty()) {
+        const QString path = InFolder(State.Folder, MusicList.at(MusicIndex));
+        try {
+            State.Player->Open(path);
+            return true;
+        } catch (const EMidiFileError& e) {
+            Platform().ShowMessage(QString::fromUtf8(e.what()));
+        }
+        uint16_t index = MusicIndex;
+        for (qsizetype i = MusicList.size() - 1; i >= 0; --i) {
+            if (InFolder(State.Folder, MusicList.at(i)) != path) continue;
+            MusicList.removeAt(i);
+            if (i < MusicIndex) --index;
+        }
+        MusicIndex = index;
+        if (MusicIndex >= MusicList.size()) NewCycle();
+    }
+    return false;
+}
 
 // The end of a piece: the next name of the list, a new cycle (shuffled first
 // when shuffling is on) after the last one.
 void NextPiece() {
     if (!State.Player || MusicList.isEmpty()) return;
-    if (MusicIndex + 1 < MusicList.size()) {
-        ++MusicIndex;
-    } else {
-        MusicIndex = 0;
-        if (ShufflingOn()) ShuffleStrings(MusicList);
-    }
-    State.Player->Open(InFolder(State.Folder, MusicList.at(MusicIndex)));
-    State.Player->Play();
+    if (MusicIndex + 1 < MusicList.size()) ++MusicIndex;
+    else NewCycle();
+    if (OpenPlayablePiece()) State.Player->Play();
 }
 
 // Restores the current directory however the set-up ends.
@@ -121,16 +158,18 @@ void ShutDownMusic() {
 
 QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder) {
     QStringList records;
-    QFile file(schemePath);
-    if (!file.open(QIODevice::ReadOnly)) return records;
+    // A scheme is a short list of names; a pipe or a device is none.
+    const TWholeRead file = ReadWholeRegularFile(schemePath, MaxMusicSchemeBytes);
+    if (file.Status != TReadStatus::Ok) return records;
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    for (QString line : FromAnsi(file.readAll()).split(lineEnd)) {
+    for (QString line : FromAnsi(file.Bytes).split(lineEnd)) {
         // Only the space counts: a tab stays and the name then matches no file.
         qsizetype first = 0, last = line.size();
         while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
         while (last > first && line.at(last - 1) == QLatin1Char(' ')) --last;
         line = line.mid(first, last - first);
-        if (!line.isEmpty() && QFileInfo(InFolder(musicFolder, line)).isFile()) records.append(line);
+        if (!line.isEmpty() && StaysInFolder(line) && QFileInfo(InFolder(musicFolder, line)).isFile())
+            records.append(line);
     }
     return records;
 }
@@ -203,8 +242,11 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     State.Player = new TMidiPlayer;
     QObject::connect(State.Player, &TMidiPlayer::Notify, State.Player, [] { CheckMusicGoing(); });
     MusicIndex = 0;
-    State.Player->Open(InFolder(folder, MusicList.at(0)));
-    if (MusicOn()) State.Player->Play();
+    // Music that cannot play is reported and start-up goes on: the sound
+    // effects come after it.
+    bool opened = false;
+    ReportExceptions([&] { opened = OpenPlayablePiece(); });
+    if (opened && MusicOn()) State.Player->Play();
 }
 
 void MusicSwitched(bool on) {
