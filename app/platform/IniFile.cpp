@@ -43,8 +43,8 @@ TStamp StampOf(const QString& path) {
 }
 
 // The section named on a "[name]" line; a null string for any other line.
-QString SectionOf(const QByteArray& line) {
-    const QString s = FromAnsi(line).trimmed();
+QString SectionOf(const QString& line) {
+    const QString s = line.trimmed();
     if (!s.startsWith(QLatin1Char('['))) return {};
     const qsizetype close = s.indexOf(QLatin1Char(']'));
     if (close < 0) return {};
@@ -52,8 +52,7 @@ QString SectionOf(const QByteArray& line) {
 }
 
 // Splits a "key=value" line; false for comments, blank lines and lines without '='.
-bool SplitEntry(const QByteArray& line, QString& key, QString& value) {
-    const QString s = FromAnsi(line);
+bool SplitEntry(const QString& s, QString& key, QString& value) {
     const QString t = s.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('['))) return false;
     const qsizetype eq = s.indexOf(QLatin1Char('='));
@@ -75,7 +74,7 @@ struct TSpan {
     qsizetype End = -1;
 };
 
-TSpan FindSection(const QList<QByteArray>& lines, const QString& section) {
+TSpan FindSection(const QStringList& lines, const QString& section) {
     TSpan span;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString name = SectionOf(lines[i]);
@@ -95,6 +94,7 @@ TSpan FindSection(const QList<QByteArray>& lines, const QString& section) {
 struct TIniFile::TParsed {
     TStamp Stamp;
     QList<QByteArray> Lines;  // without their line ends, bytes as stored
+    QStringList Texts;        // the same lines decoded
     bool Crlf = false;        // the file ends its lines with CR LF
     bool Unreadable = false;  // the file is there but could not be read
     bool Keep = false;        // may serve later reads while the stamp holds
@@ -122,15 +122,27 @@ bool Settled(const timespec& modified) {
 void TIniFile::Parse(TParsed& parsed, const QByteArray& bytes) {
     QList<QByteArray>& lines = parsed.Lines;
     lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+    // One byte is one character in the code page, so the text splits into
+    // the same lines; decoding it whole is much faster than line by line.
+    QStringList& texts = parsed.Texts;
+    texts = FromAnsi(bytes).split(QLatin1Char('\n'));
+    if (texts.size() != lines.size()) {
+        texts.clear();
+        for (const QByteArray& line : lines) texts.append(FromAnsi(line));
+    }
+    if (!lines.isEmpty() && lines.back().isEmpty()) {
+        lines.pop_back();
+        texts.pop_back();
+    }
     QString section;
     bool inFirstBlock = false;
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].endsWith('\r')) {
+            lines[i].chop(1);
+            texts[i].chop(1);
             parsed.Crlf = true;
         }
-        const QString name = SectionOf(line);
+        const QString name = SectionOf(texts[i]);
         if (!name.isNull()) {
             section = NameKey(name);
             inFirstBlock = !parsed.Values.contains(section);
@@ -138,7 +150,7 @@ void TIniFile::Parse(TParsed& parsed, const QByteArray& bytes) {
             continue;
         }
         QString k, v;
-        if (!inFirstBlock || !SplitEntry(line, k, v)) continue;
+        if (!inFirstBlock || !SplitEntry(texts[i], k, v)) continue;
         QHash<QString, QString>& values = parsed.Values[section];
         const QString key = NameKey(k);
         if (!values.contains(key)) values.insert(key, v.isNull() ? QString("") : v);
@@ -193,7 +205,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QList<QByteArray> lines = parsed.Lines;
     const QByteArray value8 = ToAnsi(flat);
     const QByteArray entry = ToAnsi(key) + '=' + value8;
-    const TSpan span = FindSection(lines, section);
+    const TSpan span = FindSection(parsed.Texts, section);
     if (span.First < 0) {
         lines.append('[' + ToAnsi(section) + ']');
         lines.append(entry);
@@ -202,7 +214,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         bool replaced = false;
         for (qsizetype i = span.First; i < span.End; ++i) {
             QString k, v;
-            if (SplitEntry(lines[i], k, v) && SameName(k, key)) {
+            if (SplitEntry(parsed.Texts[i], k, v) && SameName(k, key)) {
                 lines[i] = ToAnsi(k) + '=' + value8;  // the key keeps its spelling
                 replaced = true;
                 break;
