@@ -3,7 +3,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
+scripts/deps.sh build test package
 
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy

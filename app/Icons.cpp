@@ -173,3 +173,62 @@ QIcon ImageIcon(int index) {
     for (qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) icon.addPixmap(ImagePixmap(index, ratio));
     return icon;
 }
+
+void DrawBrickCell(QPainter& painter, const QRectF& cell, const QColor& face) {
+    painter.fillRect(cell, face);
+    const qreal edge = cell.width() / 6;
+    painter.fillRect(QRectF(cell.left(), cell.top(), cell.width(), edge), face.lighter(150));
+    painter.fillRect(QRectF(cell.left(), cell.top(), edge, cell.height()), face.lighter(150));
+    painter.fillRect(QRectF(cell.left(), cell.bottom() - edge, cell.width(), edge), face.darker(170));
+    painter.fillRect(QRectF(cell.right() - edge, cell.top(), edge, cell.height()), face.darker(170));
+}
+
+void DrawProgramPicture(QPainter& painter, int side) {
+    // A well seven cells wide and deep: walls half a cell thick on three sides,
+    // half a cell of air above it.
+    constexpr int Cells = 7;
+    const int cell = side / 8;
+    const int wall = (side - Cells * cell) / 2;
+    const int well = Cells * cell;
+    const int top = side - well - wall;
+    const QColor wallColor(44, 52, 72);
+    const QColor back(0xFF, 0xFF, 0xB0);  // the well's default background, 0x00B0FFFF
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(0, top, wall, well + wall), wallColor);
+    painter.fillRect(QRect(wall + well, top, side - wall - well, well + wall), wallColor);
+    painter.fillRect(QRect(wall, top + well, well, wall), wallColor);
+    painter.fillRect(QRect(wall, top, well, well), back);
+
+    struct TBrick {
+        QColor Face;
+        QPoint Cells[4];
+    };
+    // Settled bricks leave a slot three deep in column 4; a long brick falls towards it.
+    const TBrick bricks[] = {
+        {QColor(250, 190, 30), {{0, 5}, {1, 5}, {0, 6}, {1, 6}}},
+        {QColor(40, 100, 230), {{2, 6}, {3, 6}, {3, 5}, {3, 4}}},
+        {QColor(220, 40, 40), {{5, 6}, {6, 6}, {6, 5}, {6, 4}}},
+        {QColor(150, 60, 190), {{0, 4}, {0, 3}, {1, 4}, {0, 2}}},
+        {QColor(40, 170, 70), {{5, 5}, {5, 4}, {5, 3}, {6, 3}}},
+        {QColor(0, 180, 200), {{4, 0}, {4, 1}, {4, 2}, {4, 3}}},
+    };
+    for (const TBrick& brick : bricks)
+        for (QPoint c : brick.Cells)
+            DrawBrickCell(painter, QRectF(wall + c.x() * cell, top + c.y() * cell, cell, cell), brick.Face);
+    painter.restore();
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        DrawProgramPicture(painter, side);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

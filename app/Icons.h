@@ -32,3 +32,15 @@ void DrawImage(QPainter& painter, int index);
 QPixmap ImagePixmap(int index, qreal devicePixelRatio = 1.0);
 // Picture index as an icon holding renderings for the usual pixel ratios.
 QIcon ImageIcon(int index);
+
+class QColor;
+class QRectF;
+
+// One cell of a brick: a face with a light upper-left and a dark lower-right edge.
+void DrawBrickCell(QPainter& painter, const QRectF& cell, const QColor& face);
+// The program's picture: a well with settled bricks and one falling, filling the
+// side x side square at the painter's origin. Its cells are whole pixels at every
+// side that is a multiple of 16 (the menu icons' sizes).
+void DrawProgramPicture(QPainter& painter, int side);
+// The program's picture as the window's icon.
+QIcon ProgramIcon();

@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/Sound.h"
+#include "app/platform/FitText.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
@@ -13,6 +14,8 @@
 #include "tools/Options.h"
 
 #include "champions/BPList.h"
+#include "champions/SendResult.h"
+#include "tools/BFBuilder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -36,9 +39,11 @@ constexpr int RepeatIntervalMs = 80;
 // A hard drop lands at the next turn of the message loop.
 constexpr int DropIntervalMs = 1;
 
-// A font size in points as the panels use it, in pixels at 96 dots per inch.
+// A font size in points as the panels use it, in pixels at 96 dots per inch,
+// at the font's normal width (a number panel may have been narrowed to fit).
 void SetFontPoints(QWidget* widget, int points) {
     QFont font = widget->font();
+    font.setStretch(QFont::Unstretched);
     font.setPixelSize((points * 96 + 36) / 72);
     widget->setFont(font);
 }
@@ -58,6 +63,18 @@ QLabel* Panel(QWidget* parent, const QString& text, const QRect& geometry) {
     panel->setAlignment(Qt::AlignCenter);
     SetFontPoints(panel, 10);
     return panel;
+}
+
+// Room of a number panel: its inside less two pixels of air at each side.
+constexpr int PanelTextAir = 2;
+
+// A number panel keeps its width: a number too wide for it at the panel's font
+// size is fitted, never cut.
+void ShowNumber(QLabel* panel, uint32_t value, int points) {
+    const QString text = QString::number(value);
+    SetFontPoints(panel, points);
+    panel->setFont(FittedFont(panel->font(), text, panel->contentsRect().width() - 2 * PanelTextAir));
+    panel->setText(text);
 }
 
 QToolButton* ToolButton(QWidget* parent, int image, const QString& hint, const QRect& geometry) {
@@ -190,7 +207,7 @@ TMainForm::TMainForm(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Brikkamo"));
-    setWindowIcon(ImageIcon(StartImage));
+    setWindowIcon(ProgramIcon());
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(204, 244);
 
@@ -273,6 +290,12 @@ TMainForm::TMainForm(QWidget* parent)
     connect(LevelUpDown, &TUpDown::MouseUp, this, guarded(&TMainForm::LevelUpDownMouseUp));
     connect(SizeUpDown, &TUpDown::Click, this, guarded(&TMainForm::SizeUpDownClick));
     connect(SizeUpDown, &TUpDown::MouseUp, this, guarded(&TMainForm::SizeUpDownMouseUp));
+
+    // Focus moving to another program (not to one of the game's own windows,
+    // which keep the application active) leaves the player's game paused.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) PauseWhileAway();
+    });
 }
 
 // FormDestroy: the game before the image controls it draws into.
@@ -293,15 +316,11 @@ void TMainForm::SetStartFace(int image) {
     StartTB->setToolTip(image == StopImage ? QStringLiteral("Stop") : QStringLiteral("Start"));
 }
 
-void TMainForm::ShowScore() {
-    ScorePanel->setText(QString::number(Game->Score));
-    if (Game->Score > 99999) SetFontPoints(ScorePanel, 8);
-}
+void TMainForm::ShowScore() { ShowNumber(ScorePanel, Game->Score, Game->Score > 99999 ? 8 : 10); }
 
 void TMainForm::ResetPanels() {
-    ScorePanel->setText(QStringLiteral("0"));
-    SetFontPoints(ScorePanel, 10);
-    LinesPanel->setText(QStringLiteral("0"));
+    ShowNumber(ScorePanel, 0, 10);
+    ShowNumber(LinesPanel, 0, 10);
     LevelPanel->setText(QString::number(Game->StartLevel));
     LevelUpDown->SetMin(1);
     LevelUpDown->SetPosition(Game->StartLevel);
@@ -325,7 +344,7 @@ void TMainForm::CentreOnScreen() {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     const QRect outer = frameGeometry();
-    move(area.center() - QPoint(outer.width() / 2, outer.height() / 2) + (pos() - outer.topLeft()));
+    move(CentredTopLeft(area, outer.size()) + (pos() - outer.topLeft()));
 }
 
 // ---- The game loop ----------------------------------------------------------
@@ -345,7 +364,7 @@ void TMainForm::Timer1Timer() {
     if (Game->FindFullRows()) {
         PlaySoundEffect(RowsSound, false);
         Game->RemoveRowsAndShow();
-        LinesPanel->setText(QString::number(Game->Lines));
+        ShowNumber(LinesPanel, Game->Lines, 10);
         LevelPanel->setText(QString::number(Game->Level));
         if (Game->Level != RememberedLevel) {
             PlaySoundEffect(LevelSound, false);
@@ -380,10 +399,10 @@ void TMainForm::Timer1Timer() {
     ReportExceptions([&] { BestPlayerForm->RecordGameResult(score, lines); });
     Game->ClearBoard();
     ResetPanels();
-    if (PreviewOn()) {
-        Game->ChangeLevel(Game->StartLevel);
-        Game->DrawPreview(true);
-    }
+    // Back to the starting level the Level panel now shows, preview or not: a
+    // level chosen next is measured against it, and the next game starts with it.
+    Game->ChangeLevel(Game->StartLevel);
+    if (PreviewOn()) Game->DrawPreview(true);
 }
 
 void TMainForm::StartTBClick() {
@@ -420,6 +439,17 @@ void TMainForm::PauseTBClick() {
     StartTB->setEnabled(!down);
 }
 
+void TMainForm::PauseWhileAway() {
+    if (!GameRunning || !PauseTB->isEnabled() || PauseTB->isChecked()) return;
+    PauseTB->setChecked(true);
+    PauseTBClick();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) PauseWhileAway();
+    QWidget::changeEvent(event);
+}
+
 void TMainForm::SuspendForSecondaryWindow() {
     if (GameRunning && !PauseTB->isChecked()) Timer1->stop();
 }
@@ -453,7 +483,10 @@ void TMainForm::AboutTBClick() {
 void TMainForm::ExitTBClick() { close(); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // FormClose: the window goes only when the exit sound has ended.
+    // FormClose: the window goes only when the exit sound has ended. A mail
+    // still waiting for its server must not keep the program alive.
+    if (SendResultForm) SendResultForm->CancelSending();
+    if (BFBuilderForm) BFBuilderForm->CancelSending();
     Timer1->stop();
     PlaySoundEffect(ExitSound, true);
     Closed = true;
@@ -504,8 +537,54 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
     });
 }
 
+namespace {
+
+// Keys whose held repeats would throw brick after brick, or start and stop,
+// pause and resume the game over and over: one press, one action.
+bool ActsOncePerPress(int key) { return key == Qt::Key_Down || key == Qt::Key_F2 || key == Qt::Key_F3; }
+
+// The + and - of the level (alone) and of the size (with exactly Ctrl): the
+// keypad's, and for keyboards without a keypad the main row's, where "+" is
+// often typed with Shift, so Shift counts for nothing there.
+struct TLevelOrSizeKey {
+    int Delta = 0;  // +1, -1, or 0 when the key is neither
+    bool Size = false;
+};
+
+TLevelOrSizeKey LevelOrSizeKey(const QKeyEvent* event) {
+    const int key = event->key();
+    Qt::KeyboardModifiers mods = event->modifiers();
+    int delta = 0;
+    if (mods.testFlag(Qt::KeypadModifier)) {
+        delta = key == Qt::Key_Plus ? +1 : key == Qt::Key_Minus ? -1 : 0;
+        mods &= ~Qt::KeypadModifier;
+    } else {
+        delta = key == Qt::Key_Plus || key == Qt::Key_Equal ? +1 : key == Qt::Key_Minus ? -1 : 0;
+        mods &= ~Qt::ShiftModifier;
+    }
+    if (mods != Qt::NoModifier && mods != Qt::ControlModifier) return {};
+    return {delta, mods == Qt::ControlModifier};
+}
+
+}  // namespace
+
+void TMainForm::keyReleaseEvent(QKeyEvent* event) {
+    LastReleasedKey = event->key();
+    LastReleaseTime = event->timestamp();
+    QWidget::keyReleaseEvent(event);
+}
+
+// X11 repeats a held key as a release and a press with one time stamp; Qt marks
+// the pair only when the press has already arrived as it reads the release, so
+// most repeats come unmarked. The release that went before tells them apart.
+bool TMainForm::IsKeyRepeat(const QKeyEvent* event) const {
+    if (event->isAutoRepeat()) return true;
+    return event->timestamp() != 0 && event->key() == LastReleasedKey && event->timestamp() == LastReleaseTime;
+}
+
 void TMainForm::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
+    if (ActsOncePerPress(key) && IsKeyRepeat(event)) return;
     if (Timer1->isActive()) {
         switch (key) {
         case Qt::Key_Left: Game->MoveAndShow(KeyLeft); break;
@@ -520,16 +599,13 @@ void TMainForm::FormKeyDown(QKeyEvent* event) {
         }
     }
 
-    const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (keypad && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
-        const int delta = key == Qt::Key_Plus ? +1 : -1;
-        if (mods == Qt::ControlModifier) {
-            SizeUpDown->SetPosition(SizeUpDown->Position() + delta);
+    if (const TLevelOrSizeKey step = LevelOrSizeKey(event); step.Delta != 0) {
+        if (step.Size) {
+            SizeUpDown->SetPosition(SizeUpDown->Position() + step.Delta);
             SizeUpDownMouseUp();
             SizeUpDownClick();
-        } else if (mods == Qt::NoModifier) {
-            LevelUpDown->SetPosition(LevelUpDown->Position() + delta);
+        } else {
+            LevelUpDown->SetPosition(LevelUpDown->Position() + step.Delta);
             LevelUpDownMouseUp();
             LevelUpDownClick();
         }

@@ -144,27 +144,30 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Minimising pauses a running game.
+    void changeEvent(QEvent* event) override;
 
 private:
     bool PreviewOn() const;
     void SpawnBrick(bool afterLanding);
     void ShowScore();
     void SetStartFace(int image);
+    // The press is the keyboard repeating a held key.
+    bool IsKeyRepeat(const QKeyEvent* event) const;
+    // The last key released and when (the event's time stamp).
+    int LastReleasedKey = 0;
+    quint64 LastReleaseTime = 0;
+    // The player went to another program or minimised the window: a running
+    // game pauses as F3 pauses it, and goes on only by F3 or the Pause button.
+    void PauseWhileAway();
     // Disables the timer when a game runs unpaused, before a secondary window opens.
     void SuspendForSecondaryWindow();
     void StartupSteps(bool& boardReady);
     void SetUpSoundAndMusic();
     void WriteDefaultSettings();
 };
-
-// The executable's full path; settings file and program folder derive from it.
-// Tests point it at a temporary program folder.
-QString ExecutablePath();
-void SetExecutablePath(const QString& path);
-
-// The settings file's path: the executable's path with ".ini" for its extension.
-QString SettingsFilePath();
 
 // The program body's window creation, in its order, without the event loop:
 // options, champions, splash, main window (with its start-up work), the other

@@ -6,7 +6,9 @@
 #include "app/SvLib01.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
+#include "app/platform/Paths.h"
 #include "app/platform/Platform.h"
+#include "app/platform/StartupTrace.h"
 #include "engine/MathBrikkaUnit.h"
 #include "engine/Random.h"
 #include "render/GraphBrikkaUnit.h"
@@ -21,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -33,25 +34,6 @@
 namespace {
 
 const QString General = QStringLiteral("General");
-QString ExecutablePathOverride;
-
-// The name of an entry of the current directory, matched without regard to
-// letter case (the folders "Bricks" and "Music" resolve that way).
-QString EntryNoCase(const QString& name) {
-    QDir here = QDir::current();
-    if (here.exists(name)) return name;
-    for (const QString& entry : here.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-    return name;
-}
-
-// Enters a sub-folder of the current directory; false when there is none.
-bool EnterFolder(const QString& name) { return QDir::setCurrent(EntryNoCase(name)); }
-
-// Goes back to the program folder when a start-up step leaves early.
-struct TBackToProgramFolder {
-    ~TBackToProgramFolder() { QDir::setCurrent(ProgramFolder); }
-};
 
 struct TDefault {
     const char* Key;
@@ -82,18 +64,25 @@ const TDefault Defaults[] = {
 // Thrown by a step after which the program cannot go on; its message was shown.
 struct TEndProgram {};
 
+// Loads the chosen scheme of the list, or, when it is damaged, the first of the
+// others that can be read; each damaged one is reported. The index loaded, or
+// -1 when none can be read.
+int LoadFirstReadableScheme(TGraphBrikka* game, const QStringList& schemes, int chosen, QString& author) {
+    QList<int> order{chosen};
+    for (int i = 0; i < schemes.size(); ++i)
+        if (i != chosen) order << i;
+    for (int i : order) {
+        try {
+            game->LoadScheme(Paths().BricksFile(schemes[i]), author);
+            return i;
+        } catch (const std::exception& e) {
+            Platform().ShowMessage(QString::fromUtf8(e.what()));
+        }
+    }
+    return -1;
+}
+
 }  // namespace
-
-QString ExecutablePath() {
-    return ExecutablePathOverride.isEmpty() ? QCoreApplication::applicationFilePath() : ExecutablePathOverride;
-}
-
-void SetExecutablePath(const QString& path) { ExecutablePathOverride = path; }
-
-QString SettingsFilePath() {
-    const QFileInfo exe(ExecutablePath());
-    return exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
-}
 
 void TMainForm::WriteDefaultSettings() {
     for (const TDefault& d : Defaults) {
@@ -119,7 +108,8 @@ TMainForm::TStartup TMainForm::FormCreate() {
 }
 
 void TMainForm::StartupSteps(bool& boardReady) {
-    ProgramFolder = QFileInfo(ExecutablePath()).absolutePath() + QLatin1Char('/');
+    const TPaths& paths = Paths();
+    ProgramFolder = paths.ProgramFolder;
     if (SplashForm) SplashForm->SetSiteAddress(SiteAddress());
     SplashProgress(10);
 
@@ -129,23 +119,22 @@ void TMainForm::StartupSteps(bool& boardReady) {
     Game->DevicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
     SizeUpDown->SetMax(Game->SizeCount);
 
-    const QString iniPath = SettingsFilePath();
+    const QString iniPath = paths.SettingsFile;
     const bool firstStart = !QFileInfo::exists(iniPath);
-    Settings = new TIniFile(iniPath);
+    Settings = new TIniFile(iniPath, !paths.SettingsSaved);
     if (firstStart) {
-        CreateEmptyFile(iniPath);
+        if (paths.SettingsSaved) CreateEmptyFile(iniPath);
         WriteDefaultSettings();
     }
 
     {
-        TBackToProgramFolder back;
-        if (!EnterFolder(QStringLiteral("Bricks"))) {
+        if (!QFileInfo(paths.ShippedBricks()).isDir()) {
             Platform().ShowMessage(QStringLiteral("[Bricks] directory is not found."));
             throw TEndProgram();
         }
         // Sorted by name, so "the first file found" is the same on every start.
-        const QStringList schemes = QDir::current().entryList(
-            {QStringLiteral("*.brk")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+        const QStringList schemes =
+            MergedEntries(paths.BricksFolders(), {QStringLiteral("*.brk")}, QDir::Files | QDir::Readable);
         if (schemes.isEmpty()) {
             Platform().ShowMessage(QStringLiteral("[Bricks\\*.brk] files is not found."));
             throw TEndProgram();
@@ -156,12 +145,12 @@ void TMainForm::StartupSteps(bool& boardReady) {
         int chosen = 0;
         for (int i = 0; i < schemes.size(); ++i)
             if (schemes[i].compare(saved, Qt::CaseInsensitive) == 0) { chosen = i; break; }
-        box->setCurrentIndex(chosen);
         QString author;
-        Game->LoadScheme(box->currentText(), author);
+        const int loaded = LoadFirstReadableScheme(Game, schemes, chosen, author);
+        if (loaded < 0) throw TEndProgram();
+        box->setCurrentIndex(loaded);
         OptionsForm->BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
     }
-    QDir::setCurrent(ProgramFolder);
 
     int size = Settings->ReadInteger(General, QStringLiteral("Size"), 1);
     if (size < 1 || size > Game->SizeCount) size = 1;
@@ -214,20 +203,22 @@ void TMainForm::StartupSteps(bool& boardReady) {
 }
 
 void TMainForm::SetUpSoundAndMusic() {
-    if (!OpenSoundDevice()) return;  // no wave output: silent, no message
+    const bool device = OpenSoundDevice();
+    TraceStartup("sound device opened");
+    if (!device) return;  // no wave output: silent, no message
 
     QStringList missing;
     SetUpMusic(missing, SplashProgress);
-    QDir::setCurrent(ProgramFolder);
     SplashProgress(70);
 
-    const QString soundFile = EntryNoCase(QStringLiteral("Brikkamo.snd"));
+    const QString soundFile = Paths().SoundFile();
     if (QFileInfo::exists(soundFile) && LoadSoundFile(soundFile)) {
         OptionsForm->SoundCB->setEnabled(true);
         OptionsForm->SoundCB->setChecked(Settings->ReadBool(General, QStringLiteral("Sound"), true));
     } else {
         missing << QStringLiteral("Brikkamo.snd");
     }
+    TraceStartup("sound effects decoded");
     SplashProgress(80);
     SplashProgress(90);
 
@@ -246,13 +237,21 @@ void TMainForm::SetUpSoundAndMusic() {
 // ---- The program body's windows -----------------------------------------------
 
 bool CreateProgramWindows() {
+    // A player whose folders cannot be made still plays, with nothing saved.
+    const QString unsaved = PreparePlayerFolders();
+    if (!unsaved.isEmpty()) Platform().ShowMessage(unsaved);
+
     OptionsForm = new TOptionsForm();
-    BestPlayerForm = new TBestPlayerForm();
+    TraceStartup("options dialog created");
+    BestPlayerForm = new TBestPlayerForm(nullptr, Paths().ChampionsFile, Paths().ChampionsSaved);
+    TraceStartup("champions window created");
     SplashForm = new TSplashForm();
     SplashForm->show();
     SplashForm->repaint();
+    TraceStartup("splash shown");
 
     MainForm = new TMainForm();
+    TraceStartup("main window constructed");
     if (MainForm->FormCreate() == TMainForm::TStartup::EndProgram) {
         DestroyProgramWindows();
         return false;
@@ -260,10 +259,15 @@ bool CreateProgramWindows() {
 
     // The remaining windows, in this order: the bricks file builder, the about
     // box, the help window and the send-result window.
+    TraceStartup("main window start-up done");
     BFBuilderForm = new TBFBuilderForm();
+    TraceStartup("builder created");
     AboutBox = new TAboutBox();
+    TraceStartup("about box created");
     HelpForm = new THelpForm();
+    TraceStartup("help window created");
     SendResultForm = new TSendResultForm(MainForm->Settings);
+    TraceStartup("send-result window created");
 
     delete SplashForm;
     SplashForm = nullptr;

@@ -4,33 +4,14 @@
 // Position and length are in ticks. When the piece reaches its end the player
 // stops there and emits Notify on the user-interface thread.
 
+#include "app/MidiFile.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <stdexcept>
 
 struct _fluid_player_t;
 
-class EMidiDeviceError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-// A piece that cannot be played (missing, unreadable, not MIDI); the player
-// itself works and can take another.
-class EMidiFileError : public EMidiDeviceError {
-public:
-    using EMidiDeviceError::EMidiDeviceError;
-};
-
-// The standard MIDI file inside bytes that hold either an SMF or a RIFF-MIDI
-// (.rmi) image; throws EMidiFileError naming fileName when it is neither.
-QByteArray UnwrapMidi(const QByteArray& bytes, const QString& fileName);
-// The length in ticks of a standard MIDI file (its longest track); throws
-// EMidiFileError naming fileName when the file is damaged.
-int MidiLengthTicks(const QByteArray& smf, const QString& fileName);
-
-// The soundfont the synthesizer loads, once per run.
-inline constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // Starts loading the synthesizer and its soundfont on a worker thread (once per
 // run; the device must be open). A piece opened before it is ready starts
 // playing when it arrives.

@@ -7,7 +7,6 @@
 #include "app/MidiPlay.h"
 #include "app/Sound.h"
 #include "app/SvLib01.h"
-#include "app/platform/Ansi.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
@@ -20,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <optional>
 
@@ -37,7 +35,7 @@ struct TMusicState {
     QPointer<QComboBox> SchemeCB;
     bool SettingsChosen = false;
     TIniFile* Settings = nullptr;
-    QString Folder;                // the music folder, absolute; empty while music is unavailable
+    QStringList Folders;           // the music folders, the player's own first; empty while music is unavailable
     TMidiPlayer* Player = nullptr;  // owned
 } State;
 
@@ -68,19 +66,13 @@ void WriteSetting(const QString& key, const QString& value) {
     if (TIniFile* s = Settings()) s->WriteString(Section, key, value);
 }
 
-// Records and scheme names are written with the design's backslashes.
-QString InFolder(const QString& folder, QString name) {
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return ResolveNoCase(folder + QLatin1Char('/') + name);
-}
-
-// A record names a file inside the music folder: no full path, and no way up
-// and out of it ("../BestRes.dat").
-bool StaysInFolder(QString record) {
-    record.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isAbsolutePath(record)) return false;
-    const QString clean = QDir::cleanPath(record);
-    return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../"));
+// Every music file of the folders, a player's own hiding a shipped one of the same name.
+void ListMusicPieces(const QStringList& folders, QStringList& list) {
+    list.clear();
+    for (const QString& name : MergedEntries(folders, {QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString end = UpCaseString(name.right(3));
+        if (end == QLatin1String("MID") || end == QLatin1String("RMI")) list.append(name);
+    }
 }
 
 void SetLastIndex() { MusicIndex = MusicList.isEmpty() ? 0 : uint16_t(MusicList.size() - 1); }
@@ -97,7 +89,7 @@ void NewCycle() {
 // (no synthesizer) goes to the caller.
 bool OpenPlayablePiece() {
     while (!MusicList.isEmpty()) {
-        const QString path = InFolder(State.Folder, MusicList.at(MusicIndex));
+        const QString path = FileInFolders(State.Folders, MusicList.at(MusicIndex));
         try {
             State.Player->Open(path);
             return true;
@@ -106,7 +98,7 @@ bool OpenPlayablePiece() {
         }
         uint16_t index = MusicIndex;
         for (qsizetype i = MusicList.size() - 1; i >= 0; --i) {
-            if (InFolder(State.Folder, MusicList.at(i)) != path) continue;
+            if (FileInFolders(State.Folders, MusicList.at(i)) != path) continue;
             MusicList.removeAt(i);
             if (i < MusicIndex) --index;
         }
@@ -124,15 +116,6 @@ void NextPiece() {
     else NewCycle();
     if (OpenPlayablePiece()) State.Player->Play();
 }
-
-// Restores the current directory however the set-up ends.
-class TCurrentDirGuard {
-public:
-    ~TCurrentDirGuard() { QDir::setCurrent(Saved); }
-
-private:
-    QString Saved = QDir::currentPath();
-};
 
 }  // namespace
 
@@ -153,25 +136,14 @@ TMidiPlayer* MusicPlayer() { return State.Player; }
 void ShutDownMusic() {
     delete State.Player;
     State.Player = nullptr;
-    State.Folder.clear();
+    State.Folders.clear();
 }
 
-QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder) {
-    QStringList records;
+QStringList ReadMusicScheme(const QString& schemePath, const QStringList& musicFolders) {
     // A scheme is a short list of names; a pipe or a device is none.
     const TWholeRead file = ReadWholeRegularFile(schemePath, MaxMusicSchemeBytes);
-    if (file.Status != TReadStatus::Ok) return records;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    for (QString line : FromAnsi(file.Bytes).split(lineEnd)) {
-        // Only the space counts: a tab stays and the name then matches no file.
-        qsizetype first = 0, last = line.size();
-        while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
-        while (last > first && line.at(last - 1) == QLatin1Char(' ')) --last;
-        line = line.mid(first, last - first);
-        if (!line.isEmpty() && StaysInFolder(line) && QFileInfo(InFolder(musicFolder, line)).isFile())
-            records.append(line);
-    }
-    return records;
+    if (file.Status != TReadStatus::Ok) return {};
+    return MusicSchemeRecords(file.Bytes, musicFolders);
 }
 
 void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) {
@@ -181,21 +153,21 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     ShutDownMusic();
     if (SoundDeviceRate() == 0) return;  // no device: no music, nothing listed
 
-    TCurrentDirGuard back;
-    if (!QDir::setCurrent(ResolveNoCase(QStringLiteral("Music")))) {
+    QStringList folders;
+    for (const QString& folder : Paths().MusicFolders())
+        if (QFileInfo(folder).isDir()) folders.append(folder);
+    if (folders.isEmpty()) {
         missing.append(NoMusicFiles);
         return;
     }
-    const QString folder = QDir::currentPath();
 
     QComboBox* schemeBox = SchemeBox();
     std::optional<QSignalBlocker> quiet;  // set-up changes are not the player's choices
     if (schemeBox) {
         quiet.emplace(schemeBox);
         if (schemeBox->count() == 0) schemeBox->addItem(NoMusicScheme);
-        const QStringList schemes = QDir().entryList({QStringLiteral("*.txt")},
-                                                     QDir::Files | QDir::Hidden | QDir::System,
-                                                     QDir::Name | QDir::IgnoreCase);
+        const QStringList schemes =
+            MergedEntries(folders, {QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& name : schemes) schemeBox->addItem(name);
     }
     report(40);
@@ -204,9 +176,9 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     const QString scheme = Settings() ? Settings()->ReadString(Section, QStringLiteral("Music scheme"), {}) : QString();
     if (schemeBox) schemeBox->setCurrentIndex(scheme.isEmpty() ? -1 : schemeBox->findText(scheme, Qt::MatchFixedString));
     if (!scheme.isEmpty()) {
-        const QString path = InFolder(folder, scheme);
+        const QString path = FileInFolders(folders, scheme);
         if (QFileInfo(path).isFile()) {
-            MusicList = ReadMusicScheme(path, folder);
+            MusicList = ReadMusicScheme(path, folders);
             if (MusicList.isEmpty()) Platform().ShowMessage(QStringLiteral("Bad music scheme."));
         } else {
             Platform().ShowMessage(QStringLiteral("The music scheme not found."));
@@ -217,7 +189,7 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
 
     if (MusicList.isEmpty()) {
         if (schemeBox) schemeBox->setCurrentIndex(0);
-        ListMusicFiles(QStringLiteral("*.*"), MusicList);
+        ListMusicPieces(folders, MusicList);
     }
     MusicSchemeIndex = schemeBox ? schemeBox->currentIndex() : 0;
     report(60);
@@ -238,7 +210,7 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     if (schemeBox) schemeBox->setEnabled(schemeBox->count() > 1);
     if (ShufflingOn()) ShuffleStrings(MusicList);
 
-    State.Folder = folder;
+    State.Folders = folders;
     State.Player = new TMidiPlayer;
     QObject::connect(State.Player, &TMidiPlayer::Notify, State.Player, [] { CheckMusicGoing(); });
     MusicIndex = 0;
@@ -276,16 +248,16 @@ void MusicSchemeChanged(int index) {
     QComboBox* schemeBox = SchemeBox();
     if (!State.Player || !schemeBox || index == MusicSchemeIndex) return;
     if (index == 0) {
-        ListMusicFiles(State.Folder + QStringLiteral("/*.*"), MusicList);
+        ListMusicPieces(State.Folders, MusicList);
         WriteSetting(QStringLiteral("Music scheme"), QString());
         StartMusicFromTop();
     } else {
         const QString name = schemeBox->itemText(index);
-        const QString path = InFolder(State.Folder, name);
+        const QString path = FileInFolders(State.Folders, name);
         if (!QFileInfo(path).isFile()) {
             Platform().ShowMessage(QStringLiteral("The music scheme not found."));
         } else {
-            const QStringList records = ReadMusicScheme(path, State.Folder);
+            const QStringList records = ReadMusicScheme(path, State.Folders);
             if (records.isEmpty()) {
                 Platform().ShowMessage(QStringLiteral("Bad music scheme."));
                 const QSignalBlocker quiet(schemeBox);

@@ -1,6 +1,8 @@
 #pragma once
 // Sound device, sound file and music: what start-up and the options dialog call.
 
+#include "app/platform/Paths.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,8 +19,8 @@ bool OpenSoundDevice();
 // Loads and unscrambles the sound file; false when it is missing or short.
 bool LoadSoundFile(const QString& fileName);
 
-// Start-up set-up of the music (current directory: the program folder, and
-// so again afterwards, also on an error). Adds "music\*.mid" to missing when
+// Start-up set-up of the music from the music folders (the player's own first,
+// then the shipped one; one folder in a portable copy). Adds "music\*.mid" to missing when
 // there is no music; reports progress 40, 50, 60. A piece that cannot be
 // played is reported and left out of the cycle, and a player that cannot play
 // at all is reported: set-up goes on either way. Throws std::runtime_error
@@ -47,11 +49,13 @@ TMidiPlayer* MusicPlayer();
 void ShutDownMusic();
 
 // The records of a music scheme: each line with its leading and trailing
-// spaces (only spaces) removed, kept when it names an existing file inside
-// musicFolder (letter case ignored; no full path, no way out through ".."), in
-// file order. Empty when the scheme cannot be read.
-QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder);
-
-// The path with each part matched without regard to letter case where the
-// exact name does not exist (as the design's platform resolves names).
-QString ResolveNoCase(const QString& path);
+// spaces (only spaces) removed, kept when it names an existing file inside one
+// of musicFolders (letter case ignored; no full path, no way out through
+// ".."), in file order. Empty when the scheme cannot be read (also when it is
+// not a regular file or is larger than 1 MB).
+QStringList ReadMusicScheme(const QString& schemePath, const QStringList& musicFolders);
+inline QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder) {
+    return ReadMusicScheme(schemePath, QStringList{musicFolder});
+}
+// The records of a music scheme whose file holds text, by the same rules.
+QStringList MusicSchemeRecords(const QByteArray& text, const QStringList& musicFolders);

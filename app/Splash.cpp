@@ -1,6 +1,8 @@
 #include "app/Splash.h"
 
 #include "app/platform/Globals.h"
+#include "app/platform/Platform.h"
+#include "app/platform/StartupTrace.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,6 +39,18 @@ QPixmap SplashPicture(qreal ratio) {
     return pixmap;
 }
 
+QFont SplashSerif() {
+    // Georgia is rarely installed here, and what stands in for it varies from
+    // one desktop to the next; DejaVu Serif Condensed (fonts-dejavu-extra) has
+    // its width and its large lower case, so the splash looks the same everywhere.
+    QFont serif;
+    serif.setFamilies({QStringLiteral("DejaVu Serif")});
+    serif.setStretch(QFont::SemiCondensed);
+    serif.setStyleHint(QFont::Serif);
+    serif.setPixelSize(17);
+    return serif;
+}
+
 }  // namespace
 
 TSplashForm::TSplashForm(QWidget* parent)
@@ -58,9 +72,7 @@ TSplashForm::TSplashForm(QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("Loading data..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont georgia(QStringLiteral("Georgia"));
-    georgia.setPixelSize(17);
-    Label1->setFont(georgia);
+    Label1->setFont(SplashSerif());
     Label1->setPalette(navyText);
     // The text starts at the label's top, as a label draws it, above the bar.
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -82,8 +94,11 @@ TSplashForm::TSplashForm(QWidget* parent)
     Label2->setGeometry(64, 43, 170, 15);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(CentredTopLeft(screen->availableGeometry(), size()));
+    SetSplashWindow(this);
 }
+
+TSplashForm::~TSplashForm() { SetSplashWindow(nullptr); }
 
 void TSplashForm::SetProgress(int value) {
     ProgressBar1->setValue(value);
@@ -97,4 +112,5 @@ void TSplashForm::SetSiteAddress(const QString& address) {
 
 void SplashProgress(int value) {
     if (SplashForm) SplashForm->SetProgress(value);
+    TraceStartup("progress", value);
 }

@@ -11,6 +11,7 @@ class TSplashForm : public QFrame {
     Q_OBJECT
 public:
     explicit TSplashForm(QWidget* parent = nullptr);
+    ~TSplashForm() override;
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;        // "Loading data..."

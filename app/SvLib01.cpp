@@ -1,4 +1,5 @@
 #include "app/SvLib01.h"
+#include "app/platform/Paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,22 +28,18 @@ QLockFile::LockError TryLock(const QString& path) {
 
 bool IsOnlyCopy() {
     if (OnlyCopyLock) return true;
-    // Runs before the application object exists, so the executable is found
-    // through the process itself.
-    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
-    const QString name = exe.completeBaseName().isEmpty() ? exe.fileName() : exe.completeBaseName();
-    const QString path = exe.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".lock");
-    const QLockFile::LockError error = TryLock(path);
+    const QFileInfo lock(Paths().LockFile);
+    const QLockFile::LockError error = TryLock(lock.absoluteFilePath());
     if (error == QLockFile::NoError || error == QLockFile::LockFailedError)
         return error == QLockFile::NoError;
 
-    // A program folder we may not write to (an installed copy) keeps its lock in
-    // the temporary folder instead, one per program folder.
+    // A lock folder we may not write to keeps its lock in the temporary folder
+    // instead, one per lock folder.
     const QByteArray folderHash =
-        QCryptographicHash::hash(QFile::encodeName(exe.absolutePath()), QCryptographicHash::Sha1)
+        QCryptographicHash::hash(QFile::encodeName(lock.absolutePath()), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    return TryLock(QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') +
+    return TryLock(QDir::tempPath() + QLatin1Char('/') + lock.completeBaseName() + QLatin1Char('-') +
                    QString::fromLatin1(folderHash) + QStringLiteral(".lock")) == QLockFile::NoError;
 }
 

@@ -3,12 +3,12 @@
 #include "app/Icons.h"
 #include "app/Sound.h"
 #include "app/platform/Ansi.h"
+#include "app/platform/FitText.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
 #include "champions/RsaLib.h"
 
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMutex>
@@ -34,8 +34,6 @@ constexpr int Places = 10;
 constexpr int ColumnWidths[4] = {20, 180, 45, 45};
 // Left and right padding of every cell, in pixels.
 constexpr int CellPadding = 1;
-// Below this a number is no longer legible; it stays cut instead.
-constexpr int SmallestPixelSize = 6;
 
 QToolButton* MakeButton(QToolBar* bar, int image, const QString& hint) {
     auto* button = new QToolButton(bar);
@@ -63,22 +61,15 @@ void SetFittedText(QTableWidget* grid, int row, int column, const QString& text)
     item->setText(text);
     item->setData(Qt::FontRole, QVariant());
     const int room = TextRoom(grid, column);
-    QFont font = grid->font();
-    if (QFontMetrics(font).horizontalAdvance(text) <= room) return;
-    // Narrower before smaller: tall digits read better than tiny ones.
-    for (int stretch : {QFont::Condensed, QFont::ExtraCondensed, QFont::UltraCondensed}) {
-        font.setStretch(stretch);
-        if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
-    }
-    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pixelSize() > SmallestPixelSize)
-        font.setPixelSize(font.pixelSize() - 1);
+    const QFont font = FittedFont(grid->font(), text, room);
+    if (font == grid->font()) return;
     item->setFont(font);
 }
 
 }  // namespace
 
-TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName)
-    : QDialog(parent), FileName(QFileInfo(fileName).absoluteFilePath()) {
+TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName, bool save)
+    : QDialog(parent), FileName(QFileInfo(fileName).absoluteFilePath()), Saving(save) {
     setWindowTitle(QStringLiteral("Champions"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -142,7 +133,7 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName)
     // FormCreate: a table that cannot be read is reported; play goes on with
     // what was read, the rest empty.
     try {
-        Table.Load(FileName);
+        if (Saving || QFileInfo::exists(FileName)) Table.Load(FileName);
     } catch (const std::exception& e) {
         Platform().ShowMessage(QString::fromUtf8(e.what()));
     }
@@ -195,6 +186,7 @@ void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
 }
 
 bool TBestPlayerForm::SaveTable() {
+    if (!Saving) return true;
     // A table that could not be read is never written over; the player hears
     // of it once, and the results stay in memory for this run.
     if (!Table.Kept()) {

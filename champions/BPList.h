@@ -21,9 +21,11 @@ class TBestPlayerForm;
 class TBestPlayerForm : public QDialog {
     Q_OBJECT
 public:
-    // Reads the table from fileName (relative to the current directory, as the
-    // program starts in its own folder); a bad file is reported and play goes on.
-    explicit TBestPlayerForm(QWidget* parent = nullptr, const QString& fileName = QStringLiteral("BestRes.dat"));
+    // Reads the table from fileName (relative to the current directory); a bad
+    // file is reported and play goes on. Without save the table lives in memory
+    // only: read when the file is there, never created or written.
+    explicit TBestPlayerForm(QWidget* parent = nullptr, const QString& fileName = QStringLiteral("BestRes.dat"),
+                             bool save = true);
     ~TBestPlayerForm() override;
 
     QTableWidget* StringGrid = nullptr;
@@ -49,9 +51,10 @@ public:
 
     // At game over, on the user-interface thread.
     void RecordGameResult(uint32_t Score, uint16_t Lines);
-    // Writes the table file; a failure is reported in a message box. False then.
-    // A table that could not be read at start is not written; the first such
-    // save tells the player so, and the change stays in memory (true).
+    // Writes the table file (nothing when it lives in memory only); a failure
+    // is reported in a message box. False then. A table that could not be
+    // read at start is not written; the first such save tells the player so,
+    // and the change stays in memory (true).
     bool SaveTable();
     // Shows the window modally; only on the user-interface thread.
     void ShowChampions();
@@ -75,6 +78,7 @@ private:
     friend class TBPShowThread;
     QString FileName;
     bool ToldNotKept = false;
+    bool Saving = true;
     // Show threads still running; the window waits for them when it goes.
     QList<class TBPShowThread*> Threads;
 

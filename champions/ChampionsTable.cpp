@@ -40,11 +40,13 @@ int TChampionsTable::Insert(int type, uint32_t score, uint16_t lines) {
     entry.Score = score;
     entry.Lines = lines;
     int pos = i;
-    // Only a strictly greater score moves up past an older entry.
+    // Only a strictly greater score moves up past an older entry. In a table
+    // read from a file out of order the pass also exchanges older entries; the
+    // place follows the new one only, or its name would go to another player.
     for (int b = i; b >= 2; --b) {
         if (Slot(type, b).Score > Slot(type, b - 1).Score) {
             std::swap(Slot(type, b), Slot(type, b - 1));
-            pos = b - 1;
+            if (b == pos) pos = b - 1;
         }
     }
     if (i == SlotCount) Slot(type, SlotCount).NameLength = 0;

@@ -22,7 +22,13 @@ void AddressToDeveloper(TSmtpClient& client) {
 
 TDeveloperMail::TDeveloperMail(TSmtpClient& client, QLabel* prompt, QAbstractButton* sendButton,
                                QString deliveredText)
-    : Client(client), Prompt(prompt), SendButton(sendButton), DeliveredText(std::move(deliveredText)) {}
+    : Client(client), Prompt(prompt), SendButton(sendButton), DeliveredText(std::move(deliveredText)) {
+    Client.TimeOut = DeveloperMailTimeOut;
+}
+
+void TDeveloperMail::Cancel() {
+    if (SendUnderWay) Client.Cancel();
+}
 
 void TDeveloperMail::Send(const std::function<void()>& prepare) {
     if (SendUnderWay) return;

@@ -18,9 +18,14 @@ class TSmtpClient;
 // use; the plain text is never kept.
 void AddressToDeveloper(TSmtpClient& client);
 
+// How long a sender waits for the server at each step (lookup, connection,
+// each reply) before the send ends as failed.
+constexpr int DeveloperMailTimeOut = 30000;
+
 class TDeveloperMail {
 public:
-    // None of the pointers is owned; all must outlive this object.
+    // None of the pointers is owned; all must outlive this object. The
+    // client's TimeOut becomes DeveloperMailTimeOut (a test may shorten it).
     TDeveloperMail(TSmtpClient& client, QLabel* prompt, QAbstractButton* sendButton, QString deliveredText);
 
     // Button off and "Connection..."; then prepare (the window fills the
@@ -31,6 +36,9 @@ public:
     // send is under way.
     void Send(const std::function<void()>& prepare);
     bool Sending() const { return SendUnderWay; }
+    // Ends a send under way (its window closes): the connection is closed and
+    // Send returns as after a failure. Does nothing otherwise.
+    void Cancel();
 
     // The client's events.
     void Connected();

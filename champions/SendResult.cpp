@@ -217,7 +217,11 @@ void TSendResultForm::ResultSMTPConnectionFailed() { ResultMail->ConnectionFaile
 void TSendResultForm::ResultSMTPFailure() { ResultMail->Failed(); }
 void TSendResultForm::ResultSMTPAuthenticationFailed(bool& handled) { ResultMail->AuthenticationFailed(handled); }
 
+void TSendResultForm::CancelSending() { ResultMail->Cancel(); }
+
 void TSendResultForm::done(int result) {
+    // A mail still waiting for the server goes with the window.
+    CancelSending();
     FormClose();
     QDialog::done(result);
 }

@@ -65,6 +65,8 @@ public:
 
     // A send is under way (from WebTBClick until its Connect returns).
     bool Sending() const;
+    // Ends a send under way; closing the window does it too.
+    void CancelSending();
 
     void done(int result) override;
 

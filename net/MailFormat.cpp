@@ -1,37 +1,16 @@
 #include "net/MailFormat.h"
 
+#include "engine/AnsiText.h"
 #include "engine/Random.h"
 
-#include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
-#include <limits>
 
 namespace MailFormat {
 
 namespace {
 
 const QByteArray CrLf("\r\n");
-
-// Unicode to Windows-1251 for the upper half, made once from the codec's own table.
-const QHash<char16_t, char>& UpperHalf() {
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
-        QByteArray bytes;
-        for (int b = 0x80; b <= 0xFF; ++b)
-            bytes.append(char(b));
-        QStringDecoder decode("windows-1251");
-        const QString chars = decode(bytes);
-        if (chars.size() == bytes.size()) {
-            for (int i = 0; i < chars.size(); ++i)
-                if (chars[i] != QChar::ReplacementCharacter)
-                    t.insert(chars[i].unicode(), bytes[i]);
-        }
-        return t;
-    }();
-    return table;
-}
 
 QByteArray QuotedName(const QString& fileName) {
     // A quote would end the parameter early; line breaks would start a header.
@@ -43,24 +22,8 @@ QByteArray QuotedName(const QString& fileName) {
 }  // namespace
 
 QByteArray EncodeText(const QString& text) {
-    const auto& upper = UpperHalf();
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            out.append(char(c));
-            continue;
-        }
-        // A surrogate pair is one character outside the code page: one "?".
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            out.append('?');
-            continue;
-        }
-        out.append(upper.value(c, '?'));
-    }
-    return out;
+    const std::string bytes = EncodeAnsi(std::u16string_view(QStringView(text).utf16(), size_t(text.size())));
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 QString OneLine(const QString& value) {
@@ -81,13 +44,6 @@ QString ExtractAddress(const QString& entry) {
     }
     const qsizetype end = entry.indexOf(stop, start + 1);
     return entry.mid(start + 1, end < 0 ? -1 : end - start - 1);
-}
-
-int16_t ReplyNumberOf(const QByteArray& line) {
-    int64_t value = 0;
-    for (qsizetype i = 0; i < line.size() && i < 10 && line[i] >= '0' && line[i] <= '9'; ++i)
-        value = value * 10 + (line[i] - '0');
-    return int16_t(std::min<int64_t>(value, std::numeric_limits<int16_t>::max()));
 }
 
 QByteArray StuffedLines(const QStringList& lines) {

@@ -1,6 +1,6 @@
 #pragma once
 // The pieces of a mail as it goes on the wire: header lines, dot-stuffed body
-// lines, base64 attachment parts, reply numbers. Text leaves as Windows-1251.
+// lines, base64 attachment parts. Text leaves as Windows-1251.
 
 #include "net/MailMessage.h"
 
@@ -27,10 +27,6 @@ QString OneLine(const QString& value);
 // The address inside a recipient entry: between "<" and ">", else after the first
 // ":" up to the next ":", else the whole entry.
 QString ExtractAddress(const QString& entry);
-
-// The value of a reply's leading decimal digits (at most 10); 0 without a digit.
-// Values beyond the 16-bit range count as the largest, so they stay failures.
-int16_t ReplyNumberOf(const QByteArray& line);
 
 // Each line followed by CR LF, a leading "." doubled. A line holding line breaks
 // goes out as several lines, each stuffed, so no text can end the data early.

@@ -1,8 +1,11 @@
 #include "net/SmtpClient.h"
 
+#include "net/SmtpReply.h"
+
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -17,10 +20,6 @@ std::string ReplyText(const QByteArray& line) {
     return text.toStdString();
 }
 
-bool IsContinuation(const QByteArray& line) {
-    return !line.isEmpty() && (line[0] == ' ' || (line.size() > 3 && line[3] == '-'));
-}
-
 }  // namespace
 
 void TSmtpClient::Status(const QString& text) {
@@ -31,22 +30,38 @@ void TSmtpClient::Status(const QString& text) {
 void TSmtpClient::RaiseReply() const { throw ESmtpError(ReplyText(ReplyLine)); }
 
 void TSmtpClient::ReadReply() {
-    ReplyLine = FSocket.ReadLine();
-    // The peer went away where a reply is due: that is never an answer.
-    if (ReplyLine.isEmpty())
-        throw ESockError("Connection closed by server", true);
-    ReplyNumber = MailFormat::ReplyNumberOf(ReplyLine);
-    Status(QString::fromLatin1(ReplyLine));
-}
-
-void TSmtpClient::SkipContinuation() {
-    QByteArray line = ReplyLine;
-    while (IsContinuation(line)) {
-        line = FSocket.ReadLine();
+    // The time-out bounds the whole reply, so endless continuation lines end too.
+    const auto start = std::chrono::steady_clock::now();
+    TSmtpReplyReader reader;
+    while (reader.State() == TSmtpReplyReader::TState::NeedMore) {
+        if (TimeOut > 0) {
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            if (spent.count() >= TimeOut)
+                throw ESockError("Socket readln aborted");
+            FSocket.TimeOut = int(TimeOut - spent.count());
+        }
+        const QByteArray line = FSocket.ReadLine();
+        // The peer went away where a reply is due: that is never an answer.
         if (line.isEmpty())
             throw ESockError("Connection closed by server", true);
         Status(QString::fromLatin1(line));
+        reader.Feed(line);
     }
+    FSocket.TimeOut = TimeOut;
+    if (reader.State() == TSmtpReplyReader::TState::Malformed)
+        throw ESmtpError(reader.Error());
+    ReplyLine = reader.FirstLine();
+    ReplyNumber = int16_t(reader.Code());
+}
+
+void TSmtpClient::SendCommandBytes(const QByteArray& bytes) {
+    // Bytes that came before they were asked for would pass for the answer to
+    // this command, whatever the server makes of it.
+    if (FSocket.InputWaiting())
+        throw ESmtpError("Reply before its command");
+    FSocket.TimeOut = TimeOut;
+    FSocket.Send(bytes);
 }
 
 void TSmtpClient::Transaction(const QString& command) {
@@ -54,8 +69,7 @@ void TSmtpClient::Transaction(const QString& command) {
     // A line break inside a value would start a command of its own.
     const QString line = MailFormat::OneLine(command);
     Status(line);
-    FSocket.TimeOut = TimeOut;
-    FSocket.Send(MailFormat::EncodeText(line) + CrLf);
+    SendCommandBytes(MailFormat::EncodeText(line) + CrLf);
     ReadReply();
 }
 
@@ -88,13 +102,11 @@ void TSmtpClient::OpenConnection() {
 
 void TSmtpClient::Greet() {
     ReadReply();
-    SkipContinuation();
     if (ReplyNumber >= 400)
         RaiseReply();
     bool retried = false;
     for (;;) {
         Transaction(QStringLiteral("HELO ") + UserID);
-        SkipContinuation();
         if (ReplyNumber < 300)
             return;
         if (!retried && OnAuthenticationFailed) {
@@ -207,8 +219,7 @@ void TSmtpClient::SendData() {
     for (const QString& line : FinalHeader)
         head += MailFormat::EncodeText(line) + CrLf;
     head += CrLf + CrLf;
-    FSocket.TimeOut = TimeOut;
-    FSocket.Send(head);
+    SendCommandBytes(head);
     constexpr qsizetype Packet = 64 * 1024;
     for (qsizetype at = 0; at < FBody.size(); at += Packet) {
         FSocket.Send(FBody.mid(at, Packet));
@@ -273,6 +284,9 @@ void TSmtpClient::Disconnect() {
         // A server that hung up already has ended the session as QUIT would.
         if (!e.PeerGone)
             failure = std::current_exception();
+    } catch (...) {
+        // A reply out of order or malformed: the socket is closed all the same.
+        failure = std::current_exception();
     }
     FSocket.Close();
     if (OnDisconnect)

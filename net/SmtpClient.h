@@ -35,7 +35,7 @@ public:
     QString Host;
     uint16_t Port = 25;
     QString UserID;   // the word sent with HELO
-    int TimeOut = 0;  // milliseconds for each lookup, connection set-up, reply and send; 0 = no limit
+    int TimeOut = 0;  // milliseconds for each lookup, connection set-up, whole reply and send; 0 = no limit
     int ReportLevel = 0;  // 0: no status texts; above 0: each command and reply through OnStatus
     TEncodeType EncodeType = TEncodeType::etMime;
     TSubType SubType = TSubType::mtPlain;
@@ -72,7 +72,9 @@ public:
     void SendMail();
     // QUIT, then close; raises the reply line when QUIT was refused.
     void Disconnect();
-    // Sends one command line and reads one reply line; sets ReplyNumber.
+    // Sends one command line and reads its whole reply; sets ReplyNumber and
+    // ReplyLine (the reply's first line). A reply that is not a well-formed
+    // code, or bytes that arrived before the command went, raise an error.
     void Transaction(const QString& command);
     // Ends the wait under way (and the operation with it).
     void Cancel() { FSocket.Cancel(); }
@@ -85,10 +87,10 @@ public:
 
 private:
     void OpenConnection();
-    // Reads a reply line that must be there; sets ReplyNumber and ReplyLine.
+    // Reads a whole reply, continuation lines included; sets ReplyNumber and ReplyLine.
     void ReadReply();
-    // Reads the continuation lines of a multi-line reply.
-    void SkipContinuation();
+    // Sends the bytes of a command, after checking no reply came unasked.
+    void SendCommandBytes(const QByteArray& bytes);
     void Greet();
     // Builds FinalHeader and FBody; a missing attachment ends here.
     void BuildMessage();

@@ -1,7 +1,10 @@
 #include "net/SocketClient.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -55,6 +58,10 @@ bool PollFor(int fd, short events) {
     return ::poll(&p, 1, 0) > 0 && p.revents != 0;
 }
 
+// What a wait step's event loop returns when it ended by itself; Qt gives 0 or
+// -1 to the loops it ends because the application quits.
+constexpr int StepDone = 1;
+
 bool IsTransient(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
 
 }  // namespace
@@ -63,12 +70,6 @@ std::string SockErrorText(int error) {
     if (const char* text = strerrordesc_np(error))
         return text;
     return "Unknown Error No. " + std::to_string(error);
-}
-
-void ProcessPendingEvents() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && app->thread() == QThread::currentThread())
-        QCoreApplication::processEvents();
 }
 
 void TSocketClient::SetResolver(TResolver resolver) {
@@ -80,6 +81,19 @@ TSocketClient::~TSocketClient() { Close(); }
 
 TSocketClient::TWaitResult TSocketClient::WaitFor(const std::function<bool()>& ready, int fd, short events) {
     const auto start = TClock::now();
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool withEvents = app && app->thread() == QThread::currentThread();
+    QEventLoop* step = nullptr;  // the step under way
+    // Wakes the step below as soon as the socket is ready, not only after 2 ms.
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (withEvents && fd >= 0) {
+        notifier = std::make_unique<QSocketNotifier>(
+            qintptr(fd), (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [&step] {
+            if (step)
+                step->exit(StepDone);
+        });
+    }
     for (;;) {
         if (ready())
             return TWaitResult::Done;
@@ -87,15 +101,27 @@ TSocketClient::TWaitResult TSocketClient::WaitFor(const std::function<bool()>& r
             return TWaitResult::Canceled;
         if (TimeOut > 0 && TClock::now() - start >= std::chrono::milliseconds(TimeOut))
             return TWaitResult::TimedOut;
-        ProcessPendingEvents();
-        if (FCanceled)
-            continue;  // report it without another step
-        // A poll on the socket is the 2 ms step; it ends early when the socket is ready.
-        if (fd >= 0) {
-            pollfd p{fd, events, 0};
-            ::poll(&p, 1, 2);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!withEvents) {
+            if (fd >= 0) {
+                pollfd p{fd, events, 0};
+                ::poll(&p, 1, 2);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            continue;
+        }
+        // One step of at most 2 ms in an event loop of its own: the windows stay
+        // alive, and when the application is told to quit, Qt ends this loop
+        // (and refuses to start new ones), so the wait ends instead of keeping
+        // a process without windows alive.
+        QEventLoop loop;
+        QTimer::singleShot(2, Qt::PreciseTimer, &loop, [&loop] { loop.exit(StepDone); });
+        step = &loop;
+        const int how = loop.exec();
+        step = nullptr;
+        if (how != StepDone) {
+            FCanceled = true;
+            return TWaitResult::Canceled;
         }
     }
 }
@@ -249,6 +275,12 @@ QByteArray TSocketClient::ReadLine() {
         if (WaitFor(ready, FSocket, POLLIN) != TWaitResult::Done)
             throw ESockError("Socket readln aborted");
     }
+}
+
+bool TSocketClient::InputWaiting() {
+    if (FSocket >= 0 && FInput.isEmpty())
+        ReceiveSome();
+    return !FInput.isEmpty();
 }
 
 void TSocketClient::Close() {

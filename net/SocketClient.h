@@ -2,7 +2,8 @@
 // A TCP client socket for one connection at a time: IPv4 name lookup off the
 // user-interface thread, non-blocking connect, line reads and sends. Every wait
 // is a loop of 2 ms steps that keeps the application's events flowing, so a
-// window that sends mail stays alive.
+// window that sends mail stays alive; a wait ends as cancelled when the
+// application quits.
 
 #include <QByteArray>
 #include <QString>
@@ -24,10 +25,6 @@ public:
 
 // The text for a system socket error number.
 std::string SockErrorText(int error);
-
-// Runs the application's pending events when an application object exists on
-// this thread; otherwise does nothing.
-void ProcessPendingEvents();
 
 class TSocketClient {
 public:
@@ -67,6 +64,8 @@ public:
     // connection first. Raises ESockError for a line longer than MaxLineLength,
     // a time-out or cancel ("Socket readln aborted") and system errors.
     QByteArray ReadLine();
+    // True when received bytes wait to be read (taking what has arrived, without waiting).
+    bool InputWaiting();
     // Closes (resetting the connection) and forgets unread data; safe to repeat.
     void Close();
 

@@ -1,8 +1,6 @@
 #include "render/BricksScheme.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
+#include "engine/AnsiText.h"
 #include "files/WholeFile.h"
 #include "render/Jpeg.h"
 #include "render/StreamBytes.h"
@@ -14,12 +12,9 @@ namespace {
         QStringLiteral("The bricks scheme file \"%1\" is damaged: %2.").arg(fileName, fault).toStdString());
 }
 
-// Windows-1251 as in every file of the game. The converter marks a character
-// the code page lacks with SUB (0x1A); the game's files show it as '?'.
 QByteArray AuthorToBytes(const QString& author) {
-    QByteArray out = QStringEncoder("windows-1251").encode(author);
-    out.replace('\x1A', '?');
-    return out;
+    const std::string bytes = EncodeAnsi(std::u16string_view(QStringView(author).utf16(), size_t(author.size())));
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 }  // namespace
@@ -75,7 +70,8 @@ TSchemeContents ParseBricksScheme(const QByteArray& file, const QString& fileNam
         Refuse(fileName, file.isEmpty() ? QStringLiteral("it is empty")
                                         : QStringLiteral("no line feed ends the author line"));
     TSchemeContents out;
-    out.Author = QStringDecoder("windows-1251").decode(file.left(lineFeed));
+    const std::u16string author = DecodeAnsi(std::string_view(file.constData(), size_t(lineFeed)));
+    out.Author = QString::fromUtf16(author.data(), qsizetype(author.size()));
 
     QByteArray plain = file;
     const qsizetype first = lineFeed + 1, last = plain.size() - 1;

@@ -143,6 +143,29 @@ TDecodeResult DecodeInto(const QByteArray& data, const TJpegDecodeOptions& optio
     return TDecodeResult::Done;
 }
 
+// Reads only the header; no object with a destructor lives in this frame.
+bool ReadSizeInto(const QByteArray& data, JDIMENSION& width, JDIMENSION& height, char* fault) {
+    jpeg_decompress_struct cinfo;
+    TJpegErrorManager err;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    InstallErrorManager(err, *reinterpret_cast<jpeg_common_struct*>(&cinfo));
+    // Damage that decoding may or may not forgive is not the header's to judge.
+    err.TolerateWarnings = true;
+    if (setjmp(err.Jump)) {
+        std::memcpy(fault, err.Message, JMSG_LENGTH_MAX);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    width = cinfo.image_width;
+    height = cinfo.image_height;
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
 bool EncodeInto(const QImage& rgb, int quality, unsigned char** buffer, unsigned long* size,
                 char* fault) {
     jpeg_compress_struct cinfo;
@@ -193,6 +216,17 @@ QImage DecodeJpeg(const QByteArray& data, const TJpegDecodeOptions& options) {
         break;
     }
     throw EJpegError(fault);
+}
+
+QSize JpegPictureSize(const QByteArray& data) {
+    if (data.isEmpty())
+        throw EJpegError("the picture is empty");
+    JDIMENSION width = 0, height = 0;
+    char fault[JMSG_LENGTH_MAX] = {};
+    if (!ReadSizeInto(data, width, height, fault))
+        throw EJpegError(fault);
+    // libjpeg refuses sides above 65500, so both fit an int.
+    return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 class EJpegError : public std::runtime_error {
 public:
@@ -40,6 +41,10 @@ struct TJpegDecodeOptions {
 // (EJpegTooLarge when it has too many pixels). The defaults are the strict
 // rules the game reads its schemes by.
 QImage DecodeJpeg(const QByteArray& data, const TJpegDecodeOptions& options = {});
+
+// The stored size of a JPEG picture, read from its header alone. Throws
+// EJpegError when the data do not start as a JPEG picture.
+QSize JpegPictureSize(const QByteArray& data);
 
 // Encodes image as a colour baseline JPEG (4:4:4) of the given quality.
 QByteArray EncodeJpeg(const QImage& image, int quality = 90);

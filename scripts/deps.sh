@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are not installed yet.
+# Installs the Debian packages of the named lists that are not installed yet:
+# `scripts/deps.sh build test` reads scripts/packages-build.txt and
+# scripts/packages-test.txt.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' "$here/packages.txt")
+[[ $# -gt 0 ]] || { echo "usage: $0 LIST... (build, test, package)" >&2; exit 2; }
+wanted=()
+for list in "$@"; do
+  file="$here/packages-$list.txt"
+  [[ -f "$file" ]] || { echo "$0: no package list $file" >&2; exit 2; }
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' "$file")
+done
 missing=()
 for p in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/Music.h"
+#include "app/platform/Paths.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
 #include "champions/DeveloperMail.h"
@@ -13,6 +14,7 @@
 #include "tools/Options.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -385,7 +387,7 @@ void TBFBuilderForm::ImageMouseUp(TThumbnail* image, Qt::MouseButton button) {
 }
 
 QString TBFBuilderForm::SchemePath(const QString& name) {
-    return ResolveNoCase(ProgramFolder + QStringLiteral("Bricks/") + name);
+    return ResolveNoCase(Paths().PlayerBricks() + name);
 }
 
 bool TBFBuilderForm::WriteScheme(const QString& name, bool& declined) {
@@ -394,16 +396,21 @@ bool TBFBuilderForm::WriteScheme(const QString& name, bool& declined) {
         TSchemeJpegs jpegs;
         for (int i = 0; i < BuilderSlotCount; ++i) jpegs[i] = ReadBuilderPicture(PictureFiles.at(i)).Jpeg;
         const bool replaced = QFileInfo::exists(path);
+        // A shipped scheme of that name is not replaced but hidden by the
+        // player's own, so there is nothing to ask.
+        const QString listed = replaced ? path : Paths().BricksFile(name);
+        const bool inList = QFileInfo(listed).isFile();
         declined = replaced && !Platform().AskYesNo(QStringLiteral("File exists, replace it?"), true);
         if (declined) return;
+        QDir().mkpath(Paths().PlayerBricks());
         // Written whole to a temporary file and renamed: a failure leaves no part behind.
         SaveBricksScheme(path, AuthorEdit->text(), jpegs);
         if (!OptionsForm) return;
         QComboBox* schemes = OptionsForm->BricksSchemeCB;
-        if (!replaced && schemes->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        if (!inList && schemes->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             schemes->addItem(name);
-        // The name of the file replaced, which may differ from the typed one in letter case.
-        if (replaced && QFileInfo(path).fileName() == schemes->currentText()) {
+        // The name of the file listed, which may differ from the typed one in letter case.
+        if (inList && QFileInfo(listed).fileName() == schemes->currentText()) {
             OptionsForm->LoadedSchemeName.clear();
             OptionsForm->BricksSchemeCBChange();
         }
@@ -446,6 +453,8 @@ void TBFBuilderForm::WebTBClick() {
     SchemeMail->Send([this] { PrepareMail(); });
 }
 
+void TBFBuilderForm::CancelSending() { SchemeMail->Cancel(); }
+
 void TBFBuilderForm::SchemeSMTPConnect() { SchemeMail->Connected(); }
 void TBFBuilderForm::SchemeSMTPSendStart() { SchemeMail->SendStarted(); }
 void TBFBuilderForm::SchemeSMTPSuccess() { SchemeMail->Succeeded(); }
@@ -462,6 +471,12 @@ void TBFBuilderForm::showEvent(QShowEvent* event) {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void TBFBuilderForm::done(int result) {
+    // A mail still waiting for the server goes with the window.
+    CancelSending();
+    QDialog::done(result);
 }
 
 void TBFBuilderForm::keyPressEvent(QKeyEvent* event) {

@@ -115,6 +115,10 @@ public:
     // overrides); WebTBClick's first half.
     void PrepareMail();
 
+    // Ends a send under way; closing the window does it too.
+    void CancelSending();
+    void done(int result) override;
+
     void SchemeSMTPConnect();
     void SchemeSMTPSendStart();
     void SchemeSMTPSuccess();

@@ -1,5 +1,6 @@
 #include "tools/MyAbout.h"
 
+#include "app/Icons.h"
 #include "app/platform/Platform.h"
 #include "champions/RsaLib.h"
 #include "tools/MyAboutCodes.h"
@@ -31,20 +32,10 @@ QImage NewPicture(QSize size, qreal ratio) {
     return image;
 }
 
-// One cell of a brick: a face with a light upper-left and a dark lower-right edge.
-void DrawCell(QPainter& painter, const QRectF& cell, const QColor& face) {
-    painter.fillRect(cell, face);
-    const qreal edge = cell.width() / 6;
-    painter.fillRect(QRectF(cell.left(), cell.top(), cell.width(), edge), face.lighter(150));
-    painter.fillRect(QRectF(cell.left(), cell.top(), edge, cell.height()), face.lighter(150));
-    painter.fillRect(QRectF(cell.left(), cell.bottom() - edge, cell.width(), edge), face.darker(170));
-    painter.fillRect(QRectF(cell.right() - edge, cell.top(), edge, cell.height()), face.darker(170));
-}
-
 void DrawCells(QPainter& painter, qreal cell, QPointF origin, const QColor& face,
                std::initializer_list<QPoint> cells) {
     for (QPoint c : cells)
-        DrawCell(painter, QRectF(origin + QPointF(c.x() * cell, c.y() * cell), QSizeF(cell, cell)), face);
+        DrawBrickCell(painter, QRectF(origin + QPointF(c.x() * cell, c.y() * cell), QSizeF(cell, cell)), face);
 }
 
 // The emblem: a T brick on a dark blue tile.
@@ -62,19 +53,12 @@ QPixmap EmblemPicture(qreal ratio) {
     return QPixmap::fromImage(image);
 }
 
-// The program's picture: a well with settled bricks and one still falling.
+// The program's picture, as on the desktop's menu, drawn for 48 pixels.
 QPixmap ProgramPicture(qreal ratio) {
     QImage image = NewPicture({47, 47}, ratio);
     QPainter painter(&image);
-    painter.fillRect(QRectF(0, 0, 47, 47), QColor(0, 0, 0));
-    painter.fillRect(QRectF(3, 0, 41, 44), QColor(176, 255, 255));  // the well's default colour
-    const qreal cell = 5;
-    const QPointF well(3.5, 4);
-    DrawCells(painter, cell, well, QColor(0, 0, 255), {{3, 0}, {3, 1}, {4, 1}, {5, 1}});
-    DrawCells(painter, cell, well, QColor(255, 0, 0), {{0, 7}, {1, 7}, {0, 6}, {1, 6}});
-    DrawCells(painter, cell, well, QColor(0, 160, 0), {{2, 7}, {3, 7}, {3, 6}, {4, 6}});
-    DrawCells(painter, cell, well, QColor(255, 200, 0), {{5, 7}, {6, 7}, {7, 7}, {7, 6}});
-    DrawCells(painter, cell, well, QColor(160, 0, 160), {{6, 5}, {7, 5}, {6, 4}, {5, 6}});
+    painter.scale(47.0 / 48, 47.0 / 48);
+    DrawProgramPicture(painter, 48);
     return QPixmap::fromImage(image);
 }
 

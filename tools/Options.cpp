@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/Music.h"
+#include "app/platform/Paths.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
@@ -305,7 +306,7 @@ void TOptionsForm::BricksSchemeCBChange() {
     if (!game) return;
     QString author;
     try {
-        game->LoadScheme(ResolveNoCase(ProgramFolder + QStringLiteral("Bricks/") + chosen), author);
+        game->LoadScheme(Paths().BricksFile(chosen), author);
     } catch (const std::exception& e) {
         // A scheme deleted or damaged since start-up: the game keeps its pictures,
         // and the list and LoadedSchemeName keep naming the scheme in use.

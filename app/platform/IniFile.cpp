@@ -103,7 +103,14 @@ struct TIniFile::TParsed {
     QHash<QString, QHash<QString, QString>> Values;
 };
 
-TIniFile::TIniFile(const QString& fileName) : Path(QFileInfo(fileName).absoluteFilePath()) {}
+TIniFile::TIniFile(const QString& fileName, bool keepInMemory)
+    : Path(QFileInfo(fileName).absoluteFilePath()), InMemory(keepInMemory) {
+    if (!InMemory) return;
+    auto parsed = std::make_shared<TParsed>();
+    const TWholeRead read = ReadWholeRegularFile(Path, MaxFileBytes);
+    if (read.Status == TReadStatus::Ok) Parse(*parsed, read.Bytes);
+    Parsed = std::move(parsed);
+}
 
 namespace {
 
@@ -158,6 +165,7 @@ void TIniFile::Parse(TParsed& parsed, const QByteArray& bytes) {
 }
 
 const TIniFile::TParsed& TIniFile::Current() const {
+    if (InMemory) return *Parsed;
     const TStamp stamp = StampOf(Path);
     if (Parsed && Parsed->Keep && Parsed->Stamp == stamp) return *Parsed;
 
@@ -172,10 +180,19 @@ const TIniFile::TParsed& TIniFile::Current() const {
 }
 
 QString TIniFile::Find(const QString& section, const QString& key) const {
-    const TParsed& parsed = Current();
+    return FindIn(Current(), section, key);
+}
+
+QString TIniFile::FindIn(const TParsed& parsed, const QString& section, const QString& key) {
     const auto s = parsed.Values.constFind(NameKey(section));
     if (s == parsed.Values.constEnd()) return {};
     return s->value(NameKey(key));
+}
+
+QString TIniFile::FindIn(const QByteArray& content, const QString& section, const QString& key) {
+    TParsed parsed;
+    Parse(parsed, content);
+    return FindIn(parsed, section, key);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
@@ -201,7 +218,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 
     const TParsed& parsed = Current();
     // Writing a file we cannot read would drop every other setting in it.
-    if (parsed.Unreadable) throw refused;
+    if (parsed.Unreadable && !InMemory) throw refused;
     QList<QByteArray> lines = parsed.Lines;
     const QByteArray value8 = ToAnsi(flat);
     const QByteArray entry = ToAnsi(key) + '=' + value8;
@@ -228,12 +245,16 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QByteArray data;
     for (const QByteArray& line : lines) data += line + eol;
 
+    auto written = std::make_shared<TParsed>();
+    Parse(*written, data);
+    if (InMemory) {
+        Parsed = std::move(written);
+        return;
+    }
     Parsed.reset();
     QString reason;
     if (!SaveWholeFile(Path, data, reason)) throw refused;
     // What was just written needs no parse from the disk.
-    auto written = std::make_shared<TParsed>();
-    Parse(*written, data);
     written->Stamp = StampOf(Path);
     written->Keep = written->Stamp.Exists;
     Parsed = std::move(written);

@@ -12,10 +12,17 @@
 
 class TIniFile {
 public:
-    explicit TIniFile(const QString& fileName);
+    // keepInMemory: the file is read once, if it is there, and never written;
+    // the values written live in memory (a player whose settings folder
+    // cannot be written still plays with them).
+    explicit TIniFile(const QString& fileName, bool keepInMemory = false);
 
     // The full path of the file.
     QString FileName() const { return Path; }
+
+    // What ReadString finds for key in section in a file holding content; a null
+    // string when there is no such entry. The reads of the file go through it.
+    static QString FindIn(const QByteArray& content, const QString& section, const QString& key);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // A value that is not a decimal integer gives def.
@@ -36,7 +43,9 @@ public:
 private:
     struct TParsed;
     QString Path;
-    // The file as last parsed, and the directory entry it was parsed from.
+    bool InMemory = false;
+    // The file as last parsed, and the directory entry it was parsed from (in
+    // memory: the values as written).
     mutable std::shared_ptr<const TParsed> Parsed;
 
     // The file parsed, again only when it changed on disk since.
@@ -44,4 +53,5 @@ private:
     static void Parse(TParsed& parsed, const QByteArray& bytes);
     // The value of key in section, or a null string when there is none.
     QString Find(const QString& section, const QString& key) const;
+    static QString FindIn(const TParsed& parsed, const QString& section, const QString& key);
 };

@@ -1,5 +1,7 @@
 #include "app/platform/Platform.h"
 
+#include "app/platform/PicturePreview.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 #include <exception>
@@ -14,6 +17,7 @@
 namespace {
 TPlatform RealPlatform;
 TPlatform* Current = &RealPlatform;
+QPointer<QWidget> Splash;
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
 }  // namespace
@@ -29,7 +33,34 @@ QString DisplayText(const QString& text) {
     return s;
 }
 
+void SetSplashWindow(QWidget* splash) { Splash = splash; }
+
+QPoint CentredTopLeft(const QRect& area, const QSize& outer) {
+    return area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+}
+
 void TPlatform::ShowMessage(const QString& text) {
+    // The splash stays on top of every window, the box included: out of the way
+    // while the box is up, back afterwards (start-up may go on).
+    struct TSplashAside {
+        QPointer<QWidget> Hidden;
+        TSplashAside() {
+            if (Splash && Splash->isVisible()) {
+                Hidden = Splash;
+                Hidden->hide();
+            }
+        }
+        ~TSplashAside() {
+            if (Hidden) {
+                Hidden->show();
+                Hidden->repaint();
+            }
+        }
+    } aside;
+    ShowMessageBox(text);
+}
+
+void TPlatform::ShowMessageBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(text),
                     QMessageBox::Ok, DialogParent());
     box.exec();
@@ -53,8 +84,15 @@ bool TPlatform::InputQuery(const QString& caption, const QString& prompt, QStrin
 QString TPlatform::OpenPictureFile(QWidget* parent, const QString& filter) {
     // Ten pictures usually come from one folder: open where the last one was.
     static QString lastFolder;
-    const QString file = QFileDialog::getOpenFileName(parent, QString(), lastFolder, filter);
-    if (!file.isEmpty()) lastFolder = QFileInfo(file).absolutePath();
+    // Qt's own dialog, not the desktop's: only it takes the preview beside its list.
+    QFileDialog dialog(parent, QString(), lastFolder, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    AddPicturePreview(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    const QString file = dialog.selectedFiles().constFirst();
+    lastFolder = QFileInfo(file).absolutePath();
     return file;
 }
 

@@ -4,6 +4,8 @@
 // answer every dialog without touching a window's code.
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -13,7 +15,9 @@ class TPlatform {
 public:
     virtual ~TPlatform() = default;
     // Plain message box with OK. A "\n\r" pair in the text is one line break.
-    virtual void ShowMessage(const QString& text);
+    // The splash, which stays on top of every window, is hidden while the box
+    // is up, so the box can always be read and answered.
+    void ShowMessage(const QString& text);
     // Yes/No question; true for Yes. warning selects the warning icon, else none.
     virtual bool AskYesNo(const QString& text, bool warning);
     // Input box; false when cancelled (value then unchanged).
@@ -24,6 +28,10 @@ public:
     virtual void OpenUrl(const QString& url);
     virtual void SetCursorPos(QPoint screenPos);
     virtual QPoint CursorPos();
+
+protected:
+    // The box itself, with the splash out of the way.
+    virtual void ShowMessageBox(const QString& text);
 };
 
 // The platform in force; the real desktop unless a test installed a stand-in.
@@ -31,7 +39,15 @@ TPlatform& Platform();
 // Installs a stand-in (not owned); nullptr goes back to the real desktop.
 void SetPlatform(TPlatform* platform);
 
-// Turns the design's "\n\r" line breaks into "\n" for display.
+// The splash window while it exists (nullptr when it is gone); messages move it aside.
+void SetSplashWindow(QWidget* splash);
+
+// Where a window of size outer goes to be centred in area: (area - window) div 2
+// from the area's corner, as integer arithmetic has it. (QRect::center() would
+// put it a pixel up and left for an even size.)
+QPoint CentredTopLeft(const QRect& area, const QSize& outer);
+
+// Turns the "\n\r" line breaks of the program's texts into "\n" for display.
 QString DisplayText(const QString& text);
 
 // Runs action; an exception it throws is shown with its text in a message box

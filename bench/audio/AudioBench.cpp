@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     CopyData(folder.path());
     QDir::setCurrent(folder.path());
+    SetExecutablePath(folder.path() + "/Brikkamo");
 
     std::puts("start-up (ms)");
     QElapsedTimer t, sinceOpen;

@@ -4,6 +4,7 @@
 
 #include "app/Icons.h"
 #include "app/Main.h"
+#include "app/platform/FitText.h"
 #include "app/platform/Globals.h"
 #include "champions/BPList.h"
 #include "engine/MathBrikkaUnit.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -45,9 +47,32 @@ bool Same(const TState& a, const TState& b) {
 
 void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(MainForm, key, mods); }
 
+// A press that the keyboard repeats while the key is held.
+void RepeatKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, QString(), true);
+    QApplication::sendEvent(MainForm, &press);
+}
+
 // Fills row of the well except the given column.
 void FillRowExcept(TGraphBrikka* game, int row, int freeColumn) {
     for (int x = 1; x <= 10; ++x) game->Cells[x][row] = x == freeColumn ? 0 : 1;
+}
+
+// The first and last column inside the panel's frame that the text inks; -1, -1
+// when it inks none.
+QPair<int, int> InkedColumns(QLabel* panel) {
+    const QImage image = panel->grab().toImage();
+    const QRect inside = panel->contentsRect();
+    const QRgb background = image.pixel(inside.topLeft());
+    int first = -1, last = -1;
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (image.pixel(x, y) != background) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
 }
 
 }  // namespace
@@ -245,29 +270,166 @@ private slots:
         QCOMPARE(Fixture->Desktop.Messages, QStringList());  // a stopped game enters no result
     }
 
-    void keypadWithModifiers_data() {
+    // The level keys alone, the size keys with exactly Ctrl: on the keypad,
+    // and on the main row for keyboards without one ("+" typed with or without
+    // Shift, or its "=" key; "-").
+    void levelAndSizeKeys_data() {
+        QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<int>("size");
-        QTest::addColumn<int>("level");
-        QTest::newRow("alone: level") << int(Qt::NoModifier) << 1 << 2;
-        QTest::newRow("Ctrl: size") << int(Qt::ControlModifier) << 2 << 1;
-        QTest::newRow("Shift: nothing") << int(Qt::ShiftModifier) << 1 << 1;
-        QTest::newRow("Alt: nothing") << int(Qt::AltModifier) << 1 << 1;
-        QTest::newRow("Ctrl+Shift: nothing") << int(Qt::ControlModifier | Qt::ShiftModifier) << 1 << 1;
+        QTest::addColumn<int>("sizeStep");
+        QTest::addColumn<int>("levelStep");
+        const int keypad = Qt::KeypadModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier,
+                  alt = Qt::AltModifier;
+        const int plus = Qt::Key_Plus, minus = Qt::Key_Minus, equal = Qt::Key_Equal;
+        QTest::newRow("keypad +: level") << plus << keypad << 0 << +1;
+        QTest::newRow("keypad -: level") << minus << keypad << 0 << -1;
+        QTest::newRow("Ctrl keypad +: size") << plus << (keypad | ctrl) << +1 << 0;
+        QTest::newRow("Ctrl keypad -: size") << minus << (keypad | ctrl) << -1 << 0;
+        QTest::newRow("Shift keypad +: nothing") << plus << (keypad | shift) << 0 << 0;
+        QTest::newRow("Alt keypad +: nothing") << plus << (keypad | alt) << 0 << 0;
+        QTest::newRow("Ctrl+Shift keypad +: nothing") << plus << (keypad | ctrl | shift) << 0 << 0;
+        QTest::newRow("main =: level") << equal << 0 << 0 << +1;
+        QTest::newRow("main + (Shift =): level") << plus << shift << 0 << +1;
+        QTest::newRow("main + unshifted: level") << plus << 0 << 0 << +1;
+        QTest::newRow("main -: level") << minus << 0 << 0 << -1;
+        QTest::newRow("Ctrl main =: size") << equal << ctrl << +1 << 0;
+        QTest::newRow("Ctrl main + (Shift =): size") << plus << (ctrl | shift) << +1 << 0;
+        QTest::newRow("Ctrl main -: size") << minus << ctrl << -1 << 0;
+        QTest::newRow("Alt main -: nothing") << minus << alt << 0 << 0;
+        QTest::newRow("Ctrl+Alt main =: nothing") << equal << (ctrl | alt) << 0 << 0;
     }
-    void keypadWithModifiers() {
+    void levelAndSizeKeys() {
+        QFETCH(int, key);
         QFETCH(int, modifiers);
-        QFETCH(int, size);
-        QFETCH(int, level);
-        QVERIFY(G->SizeCount >= 2);
-        Key(Qt::Key_Plus, Qt::KeyboardModifiers(modifiers) | Qt::KeypadModifier);
-        QCOMPARE(W->SizeUpDown->Position(), size);
-        QCOMPARE(W->SizePanel->text(), QString::number(size));
-        QCOMPARE(int(G->Level), level);
-        QCOMPARE(W->LevelPanel->text(), QString::number(level));
-        Key(Qt::Key_Plus, Qt::KeyboardModifiers(modifiers));  // the main keyboard's + is not handled
-        QCOMPARE(W->SizeUpDown->Position(), size);
-        QCOMPARE(int(G->Level), level);
+        QFETCH(int, sizeStep);
+        QFETCH(int, levelStep);
+        QVERIFY(G->SizeCount >= 3);
+        // From the middle of both ranges, so either direction shows.
+        W->SizeUpDown->SetPosition(2);
+        W->SizeUpDownMouseUp();
+        W->SizeUpDownClick();
+        W->LevelUpDown->SetPosition(5);
+        W->LevelUpDownMouseUp();
+        W->LevelUpDownClick();
+        Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(W->SizeUpDown->Position(), 2 + sizeStep);
+        QCOMPARE(W->SizePanel->text(), QString::number(2 + sizeStep));
+        QCOMPARE(G->CellSize, (1 + sizeStep) * G->SizeStep + 12);
+        QCOMPARE(int(G->Level), 5 + levelStep);
+        QCOMPARE(W->LevelPanel->text(), QString::number(5 + levelStep));
+    }
+
+    // Held keys: the arrows and the level and size keys repeat; a throw, a
+    // start or stop and a pause or resume take one press each.
+    void heldKeysRepeatOnlyWhereThatIsAStep() {
+        RepeatKey(Qt::Key_F2);
+        QVERIFY(Same(StateOf(W), Idle));
+        G->NextShape = 6;  // the square, columns 5-6
+        Key(Qt::Key_F2);
+        RepeatKey(Qt::Key_Down);
+        QCOMPARE(int(G->Y), 1);
+        QCOMPARE(W->Timer1->interval(), 616);
+        QCOMPARE(int(G->Score), 0);
+        RepeatKey(Qt::Key_F2);
+        RepeatKey(Qt::Key_F3);
+        QVERIFY(Same(StateOf(W), Playing));
+        RepeatKey(Qt::Key_Left);
+        RepeatKey(Qt::Key_Left);
+        QCOMPARE(int(G->X), 3);
+        RepeatKey(Qt::Key_Right);
+        QCOMPARE(int(G->X), 4);
+        RepeatKey(Qt::Key_Plus, Qt::KeypadModifier);
+        RepeatKey(Qt::Key_Equal);
+        QCOMPARE(int(G->Level), 3);
+        Key(Qt::Key_F3);
+        RepeatKey(Qt::Key_F3);
+        QVERIFY(Same(StateOf(W), Paused));
+        Key(Qt::Key_F3);
+        Key(Qt::Key_Down);  // a fresh press throws
+        QCOMPARE(int(G->Y), 19);
+    }
+
+    // X11 sends a held key as release-press pairs sharing one time stamp, most
+    // of them not marked as repeats: those are repeats all the same; a new
+    // press after a release is not.
+    void unmarkedRepeatsOfTheWindowSystem() {
+        const auto send = [](QEvent::Type type, Qt::Key key, quint64 time) {
+            QKeyEvent event(type, key, Qt::NoModifier);
+            event.setTimestamp(time);
+            QApplication::sendEvent(MainForm, &event);
+        };
+        G->NextShape = 6;
+        Key(Qt::Key_F2);
+        send(QEvent::KeyPress, Qt::Key_Left, 1000);
+        send(QEvent::KeyRelease, Qt::Key_Left, 1660);
+        send(QEvent::KeyPress, Qt::Key_Left, 1660);
+        QCOMPARE(int(G->X), 3);  // arrows repeat
+        send(QEvent::KeyRelease, Qt::Key_Left, 1700);
+        send(QEvent::KeyRelease, Qt::Key_Down, 2000);
+        send(QEvent::KeyPress, Qt::Key_Down, 2000);
+        send(QEvent::KeyRelease, Qt::Key_F3, 2040);
+        send(QEvent::KeyPress, Qt::Key_F3, 2040);
+        QCOMPARE(int(G->Y), 1);
+        QVERIFY(Same(StateOf(W), Playing));
+        send(QEvent::KeyPress, Qt::Key_Down, 2300);  // pressed again
+        QCOMPARE(int(G->Y), 19);
+    }
+
+    // The player leaves for another program, or minimises the window: a
+    // running game pauses as F3 pauses it and goes on only by F3; an idle or
+    // paused game is left as it is, and a secondary window keeps it paused.
+    void awayPausesARunningGame_data() {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("focus to another program") << false;
+        QTest::newRow("window minimised") << true;
+    }
+    void awayPausesARunningGame() {
+        QFETCH(bool, minimise);
+        W->show();
+        QVERIFY(QTest::qWaitForWindowExposed(W));
+        const auto goAway = [&] {
+            if (minimise) {
+                W->showMinimized();
+            } else {
+                // Qt says so when the focus goes to a window of another program;
+                // the offscreen desktop has none, so the test says it.
+                emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+            }
+        };
+        const auto comeBack = [&] {
+            if (minimise) W->showNormal();
+            else emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        };
+
+        goAway();
+        comeBack();
+        QVERIFY(Same(StateOf(W), Idle));
+
+        Key(Qt::Key_F2);
+        goAway();
+        QVERIFY(Same(StateOf(W), Paused));
+        comeBack();
+        QVERIFY(Same(StateOf(W), Paused));
+        Key(Qt::Key_F3);
+        QVERIFY(Same(StateOf(W), Playing));
+
+        Key(Qt::Key_F3);  // paused by the player: coming back does not resume it
+        goAway();
+        comeBack();
+        QVERIFY(Same(StateOf(W), Paused));
+        Key(Qt::Key_F3);
+        QVERIFY(Same(StateOf(W), Playing));
+
+        // Away while the options dialog suspends the game: paused after it closes.
+        QTimer::singleShot(0, OptionsForm, [&] {
+            goAway();
+            OptionsForm->reject();
+        });
+        Key(Qt::Key_F5);
+        comeBack();
+        QVERIFY(Same(StateOf(W), Paused));
+        Key(Qt::Key_F3);
+        QVERIFY(Same(StateOf(W), Playing));
     }
 
     // A size change resizes the window and the well, saves the size and puts
@@ -317,6 +479,95 @@ private slots:
         QCOMPARE(W->LevelPanel->text(), QStringLiteral("10"));
     }
 
+    // The 38-pixel Score and Lines panels show every score up to the largest and
+    // every line count whole, with air between the digits and the frame, at
+    // every size of the well.
+    void numbersShowWhole_data() {
+        QTest::addColumn<bool>("largest");
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<uint>("value");
+        for (bool largest : {false, true}) {
+            const char* size = largest ? "largest size" : "size 1";
+            for (uint score : {0u, 99999u, 100000u, 4294967295u})
+                QTest::addRow("%s, score %u", size, score) << largest << false << score;
+            QTest::addRow("%s, lines 65535", size) << largest << true << 65535u;
+        }
+    }
+    void numbersShowWhole() {
+        QFETCH(bool, largest);
+        QFETCH(bool, lines);
+        QFETCH(uint, value);
+        if (largest) {
+            W->SizeUpDown->SetPosition(G->SizeCount);
+            W->SizeUpDownMouseUp();
+        }
+        G->NextShape = 1;  // one cell, column 5
+        W->StartTBClick();
+        if (lines) {
+            FillRowExcept(G, 20, 5);
+            G->Lines = uint16_t(value - 1);
+        }
+        Key(Qt::Key_Down);
+        if (!lines) G->Score = value;
+        W->Timer1Timer();  // the cell lands; the panels show the numbers
+
+        QLabel* panel = lines ? W->LinesPanel : W->ScorePanel;
+        QCOMPARE(panel->text(), QString::number(value));
+        QCOMPARE(panel->width(), 38);
+        QVERIFY(panel->font().pixelSize() >= SmallestFittedPixelSize);
+        const QPair<int, int> ink = InkedColumns(panel);
+        const QRect inside = panel->contentsRect();
+        QVERIFY2(ink.first > inside.left() && ink.second < inside.right(),
+                 qPrintable(QStringLiteral("inked %1..%2 inside %3..%4")
+                                .arg(ink.first).arg(ink.second).arg(inside.left()).arg(inside.right())));
+    }
+
+    // Start and game over give the panels their plain font back.
+    void resetGivesThePlainFontBack() {
+        G->NextShape = 1;
+        W->StartTBClick();
+        Key(Qt::Key_Down);
+        G->Score = 4294967295u;
+        W->Timer1Timer();
+        W->StartTBClick();  // stop
+        QCOMPARE(W->ScorePanel->text(), QStringLiteral("0"));
+        QCOMPARE(W->ScorePanel->font().pixelSize(), 13);
+        QCOMPARE(W->ScorePanel->font().stretch(), int(QFont::Unstretched));
+    }
+
+    // After a game the Level panel shows the starting level, and the level it
+    // shows is the one the next game starts with, with the preview or without.
+    void levelAfterGameOver_data() {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("with the preview") << true;
+        QTest::newRow("without the preview") << false;
+    }
+    void levelAfterGameOver() {
+        QFETCH(bool, preview);
+        OptionsForm->ShowNextBrickCB->setChecked(preview);
+        G->NextShape = 6;  // the square, columns 5-6
+        W->StartTBClick();
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(int(G->Level), 3);
+        for (int row = 3; row <= 20; ++row) FillRowExcept(G, row, 10);
+        G->NextShape = 5;  // a bar over columns 4-7 of row 1: no room
+        W->Timer1Timer();
+        QVERIFY(!GameRunning);
+        QCOMPARE(W->LevelPanel->text(), QStringLiteral("1"));
+        QCOMPARE(int(G->Level), 1);
+
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        Key(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(W->LevelPanel->text(), QStringLiteral("3"));
+        QCOMPARE(int(G->StartLevel), 3);
+        Key(Qt::Key_F2);
+        QVERIFY(GameRunning);
+        QCOMPARE(int(G->Level), 3);
+        QCOMPARE(W->LevelPanel->text(), QStringLiteral("3"));
+        QCOMPARE(W->Timer1->interval(), 504);
+        QVERIFY(Fixture->SettingsLines().contains(QStringLiteral("Starting level=3")));
+    }
     // The game type chosen in the options deals from its range and is saved.
     void gameTypeClick() {
         OptionsForm->GameTypeRG->Item(1)->click();

@@ -6,6 +6,7 @@
 
 #include "app/Main.h"
 #include "app/Music.h"
+#include "app/Splash.h"
 #include "app/platform/Globals.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"
@@ -15,13 +16,26 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 class StartupTest : public QObject {
     Q_OBJECT
+
+    // Where the splash was at each message: a box under it could not be answered.
+    QStringList SplashAtMessages;
+    void WatchSplash(TProgramFixture& fixture) {
+        SplashAtMessages.clear();
+        fixture.Desktop.OnMessage = [this](const QString&) {
+            SplashAtMessages << (!SplashForm               ? "gone"
+                                 : SplashForm->isVisible() ? "over the box"
+                                                           : "aside");
+        };
+    }
 
 private slots:
     void missingBricksEndTheProgram_data() {
@@ -37,10 +51,22 @@ private slots:
         options.Bricks = folder;
         options.Scheme = false;
         TProgramFixture fixture(options);
+        WatchSplash(fixture);
         QVERIFY(!fixture.CreateWindows());
         QCOMPARE(fixture.Desktop.Messages, QStringList(message));
+        QCOMPARE(SplashAtMessages, QStringList{"aside"});
         QVERIFY(MainForm == nullptr);
         QVERIFY(OptionsForm == nullptr);
+    }
+
+    // The main window comes up centred as integer arithmetic has it.
+    void mainWindowIsCentred() {
+        TProgramFixture fixture;
+        QVERIFY(fixture.CreateWindows());
+        const QRect area = MainForm->screen()->availableGeometry();
+        const QRect outer = MainForm->frameGeometry();
+        QCOMPARE(outer.topLeft(), area.topLeft() + QPoint((area.width() - outer.width()) / 2,
+                                                          (area.height() - outer.height()) / 2));
     }
 
     // A first start writes the fifteen defaults, in order, before reading any.
@@ -154,20 +180,67 @@ private slots:
                  chosen == "Scheme01.brk" ? QStringLiteral("Author: First") : QStringLiteral("Author: Second"));
     }
 
-    // A scheme that cannot be decoded is reported; without its pictures there
-    // is nothing to play, so the program ends instead of crashing later.
-    void undecodableSchemeIsReported() {
-        TProgramFixture fixture;
-        QFile bad(fixture.PathOf("Bricks/Bad.brk"));
-        QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write("Nobody\nthis is no picture at all");
-        bad.close();
-        fixture.WriteSettings({"Bricks scheme=Bad.brk"});
-        QVERIFY(!fixture.CreateWindows());
-        QCOMPARE(fixture.Desktop.Messages.size(), 1);
-        QVERIFY(fixture.Desktop.Messages[0].contains("Bad.brk"));
-        QVERIFY(MainForm == nullptr);
+    // A damaged scheme is reported and the first readable one of the list is
+    // played instead (and shown in the options dialog); the program ends only
+    // when no scheme can be read. The saved choice stays the player's.
+    void damagedSchemeFallsBack_data() {
+        QTest::addColumn<QStringList>("damaged");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("loaded");  // empty: the program ends
+        QTest::addColumn<QStringList>("reported");
+        const QStringList all{"Scheme01.brk", "Scheme02.brk", "Scheme03.brk"};
+        QTest::newRow("the chosen one, a whole one before it")
+            << QStringList{"Scheme02.brk"} << "Scheme02.brk" << "Scheme01.brk" << QStringList{"Scheme02.brk"};
+        QTest::newRow("the chosen one and the first")
+            << QStringList{"Scheme01.brk", "Scheme02.brk"} << "Scheme02.brk" << "Scheme03.brk"
+            << QStringList{"Scheme02.brk", "Scheme01.brk"};
+        QTest::newRow("another than the chosen one")
+            << QStringList{"Scheme01.brk"} << "Scheme03.brk" << "Scheme03.brk" << QStringList{};
+        QTest::newRow("every one") << all << "Scheme03.brk" << QString()
+                                   << QStringList{"Scheme03.brk", "Scheme01.brk", "Scheme02.brk"};
+    }
+    void damagedSchemeFallsBack() {
+        QFETCH(QStringList, damaged);
+        QFETCH(QString, chosen);
+        QFETCH(QString, loaded);
+        QFETCH(QStringList, reported);
+        TFolderOptions options;
+        options.Scheme = false;
+        TProgramFixture fixture(options);
+        for (const QString name : {"Scheme01.brk", "Scheme02.brk", "Scheme03.brk"}) {
+            const QString path = fixture.PathOf("Bricks/" + name);
+            TProgramFixture::WriteScheme(path, "Author of " + name);
+            if (damaged.contains(name)) QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+        }
+        fixture.WriteSettings({"Bricks scheme=" + chosen});
+        WatchSplash(fixture);
+
+        QCOMPARE(fixture.CreateWindows(), !loaded.isEmpty());
+        QCOMPARE(SplashAtMessages.filter("aside").size(), fixture.Desktop.Messages.size());
+        const QStringList messages = fixture.Desktop.ErrorMessages();
+        QCOMPARE(messages.size(), reported.size());
+        for (int i = 0; i < reported.size(); ++i)
+            QVERIFY2(messages[i].contains("\"" + reported[i] + "\" is damaged"), qPrintable(messages[i]));
         QCOMPARE(QDir::currentPath() + "/", fixture.Folder());  // back from "Bricks"
+        if (loaded.isEmpty()) {
+            QVERIFY(MainForm == nullptr);
+            return;
+        }
+        QCOMPARE(OptionsForm->BricksSchemeCB->currentText(), loaded);
+        QCOMPARE(OptionsForm->BricksSchemeAuthor->text(), "Author: Author of " + loaded);
+        QVERIFY(fixture.SettingsLines().contains("Bricks scheme=" + chosen));
+        // The dialog counts the scheme shown as the one in use: choosing another
+        // damaged one goes back to it.
+        if (!damaged.isEmpty()) {
+            QTimer::singleShot(0, OptionsForm, [&] {
+                QComboBox* box = OptionsForm->BricksSchemeCB;
+                box->setCurrentIndex(box->findText(damaged.first()));
+                emit box->activated(box->currentIndex());
+                OptionsForm->reject();
+            });
+            OptionsForm->exec();
+            QCOMPARE(OptionsForm->BricksSchemeCB->currentText(), loaded);
+        }
     }
 
     // A settings file that refuses writes: start-up reports it and the window
@@ -220,7 +293,9 @@ private slots:
         options.Music = false;
         options.SoundFile = false;
         TProgramFixture fixture(options);
+        WatchSplash(fixture);
         QVERIFY(fixture.CreateWindows());
+        QCOMPARE(SplashAtMessages, QStringList{"aside"});
         const QString expected = QStringLiteral(
             "There are no these files in the application:\n\r"
             "music\\*.mid\n\rBrikkamo.snd\n\r\r"

@@ -53,7 +53,7 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
 class TRecordingPlatform : public TPlatform {
 public:
     QStringList Messages;
-    void ShowMessage(const QString& text) override { Messages.append(text); }
+    void ShowMessageBox(const QString& text) override { Messages.append(text); }
 };
 
 // The body of main: the tests run under a QApplication, with SDL's audio

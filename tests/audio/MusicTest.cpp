@@ -41,6 +41,7 @@ protected:
         ASSERT_TRUE(OpenSoundDevice());
         QDir(Dir.path()).mkdir("Music");
         QDir::setCurrent(Dir.path());
+        SetExecutablePath(Dir.path() + "/Brikkamo");  // a program folder holding "Music"
         Settings = std::make_unique<TIniFile>(Dir.path() + "/Brikkamo.ini");
         SetMusicSettings(Settings.get());
         SetMusicControls(&MusicCB, &ShufflingCB, &SchemeCB);
@@ -55,6 +56,7 @@ protected:
         SetMusicControls(nullptr, nullptr, nullptr);
         SetMusicSettings(nullptr);
         SetPlatform(nullptr);
+        SetExecutablePath(QString());
         QDir::setCurrent(Before);
     }
 

@@ -21,6 +21,7 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     QFile::copy(BRIKKAMO_SOURCE_DIR "/data/Brikkamo.snd", dir.path() + "/Brikkamo.snd");
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
+    SetExecutablePath(dir.path() + "/Brikkamo");
 
     TRecordingPlatform platform;
     SetPlatform(&platform);
@@ -67,6 +68,7 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     SetMusicControls(nullptr, nullptr, nullptr);
     SetMusicSettings(nullptr);
     SetPlatform(nullptr);
+    SetExecutablePath(QString());
     QDir::setCurrent(before);
 }
 

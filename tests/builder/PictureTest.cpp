@@ -1,12 +1,20 @@
 // The builder's picture rules: small pictures kept byte for byte, larger ones
 // cut to their centred square and shrunk to 72 x 72 as baseline colour JPEG;
-// the slot a dragged thumbnail lands in.
+// the slot a dragged thumbnail lands in; the preview of the picture dialog.
 #include "builder/BuilderTestKit.h"
 #include "render/Jpeg.h"
 #include "support/ProgramFixture.h"
+#include "app/platform/PicturePreview.h"
 #include "tools/BFBuilder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListView>
+#include <QTreeView>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,6 +161,103 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, slot);
         QCOMPARE(DropSlot(left, count), slot);
+    }
+
+    // The preview beside the picture dialog's list: the picture fitted into
+    // its square (a small one at its own size) and its stored size in pixels.
+    void PreviewShowsPictureAndSize_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");  // empty: no picture
+        QTest::addColumn<QString>("sizeText");
+        QTest::addColumn<QString>("pictureText");
+        QTest::newRow("a wide photo, fitted") << "wide.jpg" << JpegOf(BandedPicture(640, 480)) << QSize(160, 120)
+                                              << "640 x 480" << "";
+        QTest::newRow("a tall one, fitted") << "tall.jpg" << JpegOf(BandedPicture(200, 400)) << QSize(80, 160)
+                                            << "200 x 400" << "";
+        QTest::newRow("a small one, as it is") << "small.jpg" << JpegOf(BandedPicture(60, 40)) << QSize(60, 40)
+                                               << "60 x 40" << "";
+        QTest::newRow("damaged but readable") << "stray.jpg" << WithStrayBytes(JpegOf(BandedPicture(300, 200)))
+                                              << QSize(160, 106) << "300 x 200" << "";
+        QTest::newRow("not a picture") << "text.jpg" << QByteArray("just some text") << QSize() << ""
+                                       << "No preview";
+        QTest::newRow("beyond 100 megapixels")
+            << "huge.jpg" << WithFrameSize(JpegOf(BandedPicture(64, 64)), 20000, 20000) << QSize() << "20000 x 20000"
+            << "Too large";
+    }
+    void PreviewShowsPictureAndSize() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        QFETCH(QString, sizeText);
+        QFETCH(QString, pictureText);
+        const QString path = Dir.filePath(name);
+        QVERIFY(WriteFile(path, bytes));
+        TPicturePreview preview;
+        preview.ShowFile(path);
+        const QPixmap pixmap = preview.Picture->pixmap();
+        QCOMPARE(pixmap.isNull() ? QSize() : pixmap.deviceIndependentSize().toSize(), shown);
+        if (!shown.isEmpty()) {
+            QVERIFY(AllNear(pixmap.toImage().copy(QRect(QPoint(), pixmap.size()).adjusted(
+                                pixmap.width() / 2 - 2, pixmap.height() / 2 - 2, -(pixmap.width() / 2 - 2),
+                                -(pixmap.height() / 2 - 2))),
+                            QColor(0, 200, 0)));
+        }
+        QCOMPARE(preview.SizeLabel->text(), sizeText);
+        QCOMPARE(preview.Picture->text(), pictureText);
+
+        // Pointing at a folder, or at nothing, clears it.
+        preview.ShowFile(Dir.path());
+        QVERIFY(preview.Picture->pixmap().isNull());
+        QCOMPARE(preview.SizeLabel->text(), QString());
+        preview.ShowFile(QString());
+        QCOMPARE(preview.Picture->text(), QString());
+    }
+
+    // The desktop's picture dialog, answered by the test as a player would:
+    // the preview stands beside the list and follows the file clicked; the
+    // file chosen is returned and the next dialog opens in its folder.
+    void PictureDialogShowsThePreview() {
+        const QString path = Dir.filePath(QStringLiteral("chosen.jpg"));
+        QVERIFY(WriteFile(path, JpegOf(BandedPicture(300, 200))));
+        TPlatform desktop;
+        QString sizeShown, folderShown;
+        bool besideTheList = false;
+        const auto clickTheFile = [&](QFileDialog* dialog) {
+            auto* preview = dialog->findChild<TPicturePreview*>();
+            // The list shows as a list or as details, whichever the dialog chose.
+            QAbstractItemView* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            if (dialog->viewMode() == QFileDialog::Detail)
+                list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(preview && list);
+            auto* model = qobject_cast<QFileSystemModel*>(list->model());
+            QVERIFY(model);
+            dialog->setDirectory(Dir.path());  // the player goes to the pictures' folder
+            // The folder is read in the background.
+            QTRY_VERIFY(model->index(path).isValid() && list->visualRect(model->index(path)).isValid());
+            const QRect item = list->visualRect(model->index(path));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+            sizeShown = preview->SizeLabel->text();
+            besideTheList = preview->mapTo(dialog, QPoint()).x() >= list->mapTo(dialog, QPoint(list->width(), 0)).x();
+        };
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            clickTheFile(dialog);
+            static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+        });
+        QCOMPARE(desktop.OpenPictureFile(nullptr, QStringLiteral("JPEG (*.jpg *.jpeg)")), path);
+        QCOMPARE(sizeShown, QStringLiteral("300 x 200"));
+        QVERIFY(besideTheList);
+
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            folderShown = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QCOMPARE(desktop.OpenPictureFile(nullptr, QStringLiteral("JPEG (*.jpg *.jpeg)")), QString());
+        QCOMPARE(folderShown, QDir(Dir.path()).absolutePath());
     }
 };
 

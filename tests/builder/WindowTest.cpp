@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -545,6 +546,64 @@ private slots:
         QCOMPARE(commands.back(), std::string("QUIT"));
         QCOMPARE(Prompt(), QStringLiteral("Your scheme is delivered!"));
         QVERIFY(!Form->WebTB->isEnabled());
+    }
+
+    // A server that accepts the connection and then says nothing: the send
+    // ends after the time-out (30 s; shortened here) with the failure text.
+    void SilentServerTimesOut() {
+        QCOMPARE(Form->SchemeSMTP->TimeOut, 30000);
+        TPeerScript script;
+        script.Greeting = {"", false, true};
+        TScriptedPeer peer(script);
+        PointMailAt(peer.Port());
+        AddAll();
+        Form->CreateTB->click();
+        Form->SchemeSMTP->TimeOut = 200;
+        Form->WebTB->click();
+        QCOMPARE(Prompt(), QStringLiteral("Connection failed :("));
+        QVERIFY(Form->WebTB->isEnabled());
+        QVERIFY(!Form->SchemeSMTP->Connected());
+    }
+
+    // Closing the builder or the main window while the server keeps silent
+    // cancels the mail, and the program's loop ends once the main window has
+    // closed. With no time limit only the close can end the wait; a wait that
+    // survived would hang here until the test's time limit fails it.
+    void ClosingMidSendCancelsAndTheProgramEnds_data() {
+        QTest::addColumn<bool>("closeBuilder");
+        QTest::newRow("the builder, then the main window") << true;
+        QTest::newRow("the main window") << false;
+    }
+
+    void ClosingMidSendCancelsAndTheProgramEnds() {
+        QFETCH(bool, closeBuilder);
+        TPeerScript script;
+        script.Greeting = {"", false, true};
+        TScriptedPeer peer(script);
+        PointMailAt(peer.Port());
+        AddAll();
+        Form->CreateTB->click();
+        Form->SchemeSMTP->TimeOut = 0;
+        MainForm->show();
+        if (closeBuilder) Form->show();
+        bool connectedWhenClosed = false;
+        QTimer::singleShot(0, Form, [&] {
+            Form->WebTBClick();
+            if (closeBuilder) MainForm->close();
+        });
+        QTimer::singleShot(150, Form, [&] {
+            connectedWhenClosed = Form->SchemeSMTP->Connected();
+            if (closeBuilder)
+                QTest::keyClick(Form, Qt::Key_Escape);
+            else
+                MainForm->close();
+        });
+        QApplication::exec();
+        QVERIFY(connectedWhenClosed);
+        QVERIFY(!Form->SchemeSMTP->Connected());
+        QVERIFY(!Form->SchemeSMTP->Busy());
+        QVERIFY(peer.WaitForHangUp(2000));
+        QCOMPARE(Prompt(), QStringLiteral("Connection failed :("));
     }
 
     void FailedSendingsEndInConnectionFailed_data() {

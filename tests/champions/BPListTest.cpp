@@ -79,7 +79,7 @@ public:
     std::optional<QString> Answer;          // nullopt: the input box is cancelled
     bool Yes = true;
 
-    void ShowMessage(const QString& text) override { Messages << text; }
+    void ShowMessageBox(const QString& text) override { Messages << text; }
     bool AskYesNo(const QString& text, bool) override {
         Questions << text;
         return Yes;
@@ -143,6 +143,9 @@ private slots:
         QTest::newRow("Cyrillic name in Windows-1251")
             << QList<uint32_t>{5} << 5u << uint16_t(1) << Name(QString::fromUtf8("Ёж")) << 2
             << QByteArray("\xA8\xE6");
+        QTest::newRow("a character outside Windows-1251 is one question mark")
+            << QList<uint32_t>{5} << 5u << uint16_t(1) << Name(QString::fromUtf8("Müller Hans")) << 2
+            << QByteArray("M?ller Hans");
         QTest::newRow("cancel gives Skromm") << QList<uint32_t>{} << 1u << uint16_t(0) << Name() << 1
                                              << QByteArray("Skromm");
         QTest::newRow("an empty name gives Skromm")

@@ -43,6 +43,11 @@ TEST(ChampionsTable, InsertPlacesTheResultBelowEveryScoreAtLeastAsGreat) {
          {100, 90, 80, 70, 60, 60, 60, 40, 30, 20}},
         {"full, above all, unsigned", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 4294967295u, 1,
          {4294967295u, 100, 90, 80, 70, 60, 50, 40, 30, 20}},
+        // A file out of order: the pass also exchanges older entries, but the place
+        // given back must be the new result's, or its name lands on another player.
+        {"a file out of order", {10, 90}, 50, 3, {90, 10, 50}},
+        {"a full file out of order, result too small", {10, 100, 90, 80, 70, 60, 50, 40, 30, 20}, 5, 11,
+         {100, 10, 90, 80, 70, 60, 50, 40, 30, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

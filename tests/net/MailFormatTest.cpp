@@ -32,19 +32,6 @@ TEST(MailFormat, RecipientEntriesYieldTheirAddress) {
         EXPECT_EQ(MailFormat::ExtractAddress(c.Entry), c.Address) << c.Entry;
 }
 
-TEST(MailFormat, ReplyNumberIsTheLeadingDigits) {
-    struct Case {
-        const char* Line;
-        int Number;
-    } cases[] = {
-        {"250 ok\r\n", 250},     {"554-busy\r\n", 554},   {"ok\r\n", 0},        {"", 0},
-        {"2500000000\r\n", 32767},  // too large for 16 bits: stays a failure, never wraps to a success
-        {"99999999999\r\n", 32767}, {"0042 odd\r\n", 42}, {" 250\r\n", 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MailFormat::ReplyNumberOf(c.Line), c.Number) << c.Line;
-}
-
 TEST(MailFormat, Base64LinesHold45BytesEach) {
     struct Case {
         int Size;

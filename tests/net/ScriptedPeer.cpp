@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -165,6 +166,14 @@ void TScriptedPeer::Serve(int client) {
                 return;
         }
     }
+}
+
+QByteArray RandomBytes(int size, unsigned seed) {
+    std::mt19937 random(seed);
+    QByteArray bytes(size, '\0');
+    for (char& b : bytes)
+        b = char(random());
+    return bytes;
 }
 
 uint16_t ClosedLoopbackPort() {

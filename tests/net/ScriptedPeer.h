@@ -62,6 +62,9 @@ private:
     std::thread FThread;
 };
 
+// The same bytes on every run: raw output of a seeded Mersenne twister.
+QByteArray RandomBytes(int size, unsigned seed = 5321);
+
 // A loopback port with nothing listening on it.
 uint16_t ClosedLoopbackPort();
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +168,70 @@ const TSessionCase SessionCases[] = {
      "Already connected", "Connect,Disconnect", {"HELO author", "QUIT"}},
 };
 
+// Well-formed refusals at every step end as the thresholds say: HELO fails from
+// 300, a refused recipient alone stops nothing, every other command from 400.
+const TCommands UpToMail = {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "QUIT"};
+const TCommands UpToData = {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "RCPT TO:<author@bk.test>",
+                            "DATA", "QUIT"};
+const char* const RecipientRefused = "Connect,SendStart,RecipientNotFound,Success,Disconnect";
+
+const TSessionCase RefusalCases[] = {
+    {"greeting 421", [](TPeerScript& s) { s.Greeting = Line("421 busy"); }, nullptr, "421 busy", "Disconnect",
+     {"QUIT"}},
+    {"HELO 300", [](TPeerScript& s) { s.Replies["HELO"] = Line("300 odd"); }, nullptr, "Authentication failed",
+     "AuthenticationFailed,Disconnect", {"HELO author", "QUIT"}},
+    {"HELO 421", [](TPeerScript& s) { s.Replies["HELO"] = Line("421 later"); }, nullptr, "Authentication failed",
+     "AuthenticationFailed,Disconnect", {"HELO author", "QUIT"}},
+    {"HELO 554", [](TPeerScript& s) { s.Replies["HELO"] = Line("554 no"); }, nullptr, "Authentication failed",
+     "AuthenticationFailed,Disconnect", {"HELO author", "QUIT"}},
+    {"MAIL FROM 400", [](TPeerScript& s) { s.Replies["MAIL"] = Line("400 later"); }, nullptr, "400 later",
+     "Connect,SendStart,Disconnect", UpToMail},
+    {"MAIL FROM 550", [](TPeerScript& s) { s.Replies["MAIL"] = Line("550 no"); }, nullptr, "550 no",
+     "Connect,SendStart,Disconnect", UpToMail},
+    {"RCPT TO 450", [](TPeerScript& s) { s.Replies["RCPT"] = Line("450 later"); }, nullptr, "", RecipientRefused,
+     FullSession},
+    {"RCPT TO 550", [](TPeerScript& s) { s.Replies["RCPT"] = Line("550 no"); }, nullptr, "", RecipientRefused,
+     FullSession},
+    {"DATA 400", [](TPeerScript& s) { s.Replies["DATA"] = Line("400 later"); }, nullptr, "400 later",
+     "Connect,SendStart,Disconnect", UpToData},
+    {"DATA 554", [](TPeerScript& s) { s.Replies["DATA"] = Line("554 no"); }, nullptr, "554 no",
+     "Connect,SendStart,Disconnect", UpToData},
+    {"end of data 400", [](TPeerScript& s) { s.Replies["."] = Line("400 later"); }, nullptr, "400 later",
+     "Connect,SendStart,Failure,Disconnect", FullSession},
+    {"end of data 554", [](TPeerScript& s) { s.Replies["."] = Line("554 no"); }, nullptr, "554 no",
+     "Connect,SendStart,Failure,Disconnect", FullSession},
+};
+
+// Replies that are no replies end the send as a failure, never as delivered.
+// With bytes still waiting the client hangs up without QUIT: no answer to it could be told apart.
+const TSessionCase MalformedCases[] = {
+    {"a word instead of a code", [](TPeerScript& s) { s.Replies["HELO"] = Line("hello"); }, nullptr,
+     "Malformed reply", "Disconnect", {"HELO author", "QUIT"}},
+    {"two digits", [](TPeerScript& s) { s.Replies["MAIL"] = Line("25 ok"); }, nullptr, "Malformed reply",
+     "Connect,SendStart,Disconnect", UpToMail},
+    {"a megabyte of random bytes to the end of data",
+     [](TPeerScript& s) { s.Replies["."] = {RandomBytes(1 << 20)}; }, nullptr, "Malformed reply",
+     "Connect,SendStart,Disconnect", {"HELO author", "RSET", "MAIL FROM:<player@home.test>",
+                                      "RCPT TO:<author@bk.test>", "DATA", "."}},
+    {"a multi-line reply ending in 554",
+     [](TPeerScript& s) { s.Replies["."] = {"250-queued\r\n554 rejected\r\n"}; }, nullptr,
+     "Reply code changes inside a multi-line reply", "Connect,SendStart,Disconnect", FullSession},
+    {"replies sent with the greeting",
+     [](TPeerScript& s) { s.Greeting = {"220 hi\r\n250 ok\r\n250 ok\r\n250 ok\r\n250 ok\r\n354 go\r\n250 ok\r\n"}; },
+     nullptr, "Reply before its command", "Disconnect", {}},
+    {"two replies to HELO", [](TPeerScript& s) { s.Replies["HELO"] = {"250 hello\r\n250 ok\r\n"}; }, nullptr,
+     "Reply before its command", "Connect,SendStart,Disconnect", {"HELO author"}},
+    {"the end of data answered early",
+     [](TPeerScript& s) {
+         s.Replies["DATA"] = {"354 go\r\n250 taken\r\n"};
+         s.Replies["."] = Line("554 rejected");
+     },
+     nullptr, "Reply before its command", "Connect,SendStart,Disconnect",
+     {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "RCPT TO:<author@bk.test>", "DATA"}},
+};
+
+void PrintTo(const TSessionCase& c, std::ostream* out) { *out << c.Name; }
+
 class SmtpSession : public testing::TestWithParam<TSessionCase> {};
 
 TEST_P(SmtpSession, CommandsEventsAndErrorFollowThePeer) {
@@ -186,14 +251,17 @@ TEST_P(SmtpSession, CommandsEventsAndErrorFollowThePeer) {
     EXPECT_EQ(peer.Commands(), c.Commands);
 }
 
-INSTANTIATE_TEST_SUITE_P(Peer, SmtpSession, testing::ValuesIn(SessionCases),
-                         [](const testing::TestParamInfo<TSessionCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.Name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
+std::string CaseName(const testing::TestParamInfo<TSessionCase>& info) {
+    std::string name;
+    for (const char* p = info.param.Name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Peer, SmtpSession, testing::ValuesIn(SessionCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Refusal, SmtpSession, testing::ValuesIn(RefusalCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Malformed, SmtpSession, testing::ValuesIn(MalformedCases), CaseName);
 
 // What reaches the wire for a plain mail: header lines, the extra empty line,
 // stuffed body lines; after success the recipients are gone, the text stays.
@@ -401,6 +469,24 @@ TEST(SmtpResponsiveness, CancelFromAnEventEndsTheWait) {
         EXPECT_FALSE(w.Client.Connected());
     }
     TSocketClient::SetResolver(nullptr);
+}
+
+// A wait with no limit must not outlive the application: when it is told to
+// quit, the mail is cancelled and the application's loop returns.
+TEST(SmtpResponsiveness, QuittingTheApplicationEndsTheWait) {
+    TPeerScript silent;
+    silent.Greeting = {"", false, true};
+    TScriptedPeer peer(silent);
+    TWiredClient w(peer.Port());
+    w.Client.TimeOut = 0;
+    std::string error = "still waiting";
+    QTimer::singleShot(0, [&] { error = w.Run(); });
+    QTimer::singleShot(100, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();  // a wait that outlives the quit hangs here (the test's time limit fails it)
+    EXPECT_EQ(error, "Socket readln aborted");
+    EXPECT_FALSE(w.Client.Connected());
+    EXPECT_FALSE(w.Client.Busy());
+    EXPECT_TRUE(peer.WaitForHangUp(2000));
 }
 
 }  // namespace

@@ -28,6 +28,23 @@ protected:
     }
 };
 
+// Kept in memory: the file is read once and never written, and what is
+// written is read back for the rest of the run, without an error.
+TEST_F(IniFileTest, InMemoryReadsTheFileOnceAndNeverWrites) {
+    Put("[General]\nSize=3\n");
+    TIniFile ini(Path, true);
+    ini.WriteInteger("General", "Size", 5);
+    ini.WriteString("Other", "Name", "Ann");
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 5);
+    EXPECT_EQ(ini.ReadString("Other", "Name", ""), "Ann");
+    EXPECT_EQ(Bytes(), "[General]\nSize=3\n");
+
+    TIniFile nowhere(Dir.filePath("no folder/Brikkamo.ini"), true);
+    EXPECT_NO_THROW(nowhere.WriteBool("General", "Sound", false));
+    EXPECT_FALSE(nowhere.ReadBool("General", "Sound", true));
+    EXPECT_FALSE(QFile::exists(Dir.filePath("no folder")));
+}
+
 TEST_F(IniFileTest, MissingFileKeyOrBadIntegerGivesTheDefault) {
     TIniFile absent(Dir.filePath("none.ini"));
     EXPECT_EQ(absent.ReadString("General", "Name", "Olev Tarkan"), "Olev Tarkan");
@@ -93,12 +110,24 @@ TEST_F(IniFileTest, ALineBreakInAValueCannotAddAKey) {
     EXPECT_EQ(ini.ReadString("General", "City", ""), "Moscow Size=10");
 }
 
+// A character outside the code page comes back as one "?", the rest as it was.
 TEST_F(IniFileTest, TextIsStoredInWindows1251) {
-    const QString city = QString::fromUtf8("Москва");
-    TIniFile ini(Path);
-    ini.WriteString("General", "City", city);
-    EXPECT_EQ(Bytes(), QByteArray("[General]\nCity=\xCC\xEE\xF1\xEA\xE2\xE0\n"));
-    EXPECT_EQ(ini.ReadString("General", "City", ""), city);
+    const struct {
+        QString Written;
+        QByteArray Stored;
+        QString Read;
+    } cases[] = {
+        {QString::fromUtf8("Москва"), "\xCC\xEE\xF1\xEA\xE2\xE0", QString::fromUtf8("Москва")},
+        {QString::fromUtf8("Köln"), "K?ln", QStringLiteral("K?ln")},
+        {QString::fromUtf8("Jörg Ünal"), "J?rg ?nal", QStringLiteral("J?rg ?nal")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written.toStdString());
+        TIniFile ini(Path);
+        ini.WriteString("General", "City", c.Written);
+        EXPECT_EQ(Bytes(), "[General]\nCity=" + c.Stored + '\n');
+        EXPECT_EQ(TIniFile(Path).ReadString("General", "City", ""), c.Read);
+    }
 }
 
 // The platform refuses to write a read-only file, and the file stays as it was.

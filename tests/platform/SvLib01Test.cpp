@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,7 +20,13 @@ namespace {
 // whether it got it, and keeps running until told to end.
 class TOtherCopy {
 public:
-    explicit TOtherCopy(const QString& program = QCoreApplication::applicationFilePath()) {
+    explicit TOtherCopy(const QString& program = QCoreApplication::applicationFilePath(),
+                        const QString& runtimeFolder = {}) {
+        if (!runtimeFolder.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_RUNTIME_DIR", runtimeFolder);
+            Process.setProcessEnvironment(env);
+        }
         Process.start(program, {"--other-copy"});
         if (Process.waitForReadyRead(10000)) Answer = Process.readLine().trimmed();
     }
@@ -60,19 +67,20 @@ TEST(IsOnlyCopy, FailsWhileAnotherLiveCopyHoldsTheLock) {
     EXPECT_EQ(late.Answer, "second");
 }
 
-// An installed copy whose folder it may not write keeps its lock elsewhere,
-// and still finds a second copy started from the same folder.
+// A copy whose folder it may not write is an installed one: it keeps its lock
+// in the player's runtime folder and still finds a second copy.
 TEST(IsOnlyCopy, WorksFromAFolderThatCannotBeWritten) {
-    QTemporaryDir dir;
+    QTemporaryDir dir, runtime;
     const QString program = dir.filePath("Brikkamo");
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
     TReadOnly guard(dir.path());
     if (!guard.Refuses()) GTEST_SKIP() << "this system lets every write through";
-    TOtherCopy first(program);
+    TOtherCopy first(program, runtime.path());
     EXPECT_EQ(first.Answer, "only");
-    TOtherCopy second(program);
+    TOtherCopy second(program, runtime.path());
     EXPECT_EQ(second.Answer, "second");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("Brikkamo.lock")));
+    EXPECT_TRUE(QFileInfo::exists(runtime.filePath("brikkamo.lock")));
 }
 
 TEST(CreateEmptyFile, CreatesOrEmptiesAndReportsFailure) {

@@ -213,3 +213,21 @@ TEST(Jpeg, PixelLimits) {
     photo.MaxPixels = 6000LL * 5000 - 1;
     EXPECT_THROW(DecodeJpeg(big, photo), EJpegTooLarge);
 }
+
+// The stored size comes from the header alone: also for a picture too large
+// to decode or cut short; data that do not start as JPEG are refused quietly.
+TEST(Jpeg, PictureSizeFromTheHeader) {
+    const QByteArray good = EncodeJpeg(Gradient(300, 200));
+    QByteArray huge = good;
+    const qsizetype sof0 = FindMarker(huge, 0xC0);
+    huge[sof0 + 5] = char(0xEA), huge[sof0 + 6] = char(0x60);  // height 60000
+    huge[sof0 + 7] = char(0x13), huge[sof0 + 8] = char(0x88);  // width 5000
+    EXPECT_EQ(JpegPictureSize(good), QSize(300, 200));
+    EXPECT_EQ(JpegPictureSize(good.left(good.size() / 2)), QSize(300, 200));
+    EXPECT_EQ(JpegPictureSize(huge), QSize(5000, 60000));
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(JpegPictureSize(QByteArray()), EJpegError);
+    EXPECT_THROW(JpegPictureSize(QByteArray("GIF89a, not a JPEG picture")), EJpegError);
+    EXPECT_THROW(JpegPictureSize(good.left(2)), EJpegError);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -25,7 +26,7 @@ const QString Prompt = QStringLiteral("<<< click this button for start");
 class TRecordingPlatform : public TPlatform {
 public:
     QStringList Messages;
-    void ShowMessage(const QString& text) override { Messages << text; }
+    void ShowMessageBox(const QString& text) override { Messages << text; }
 };
 
 }  // namespace
@@ -297,6 +298,132 @@ private slots:
         form->WebTB->click();
         QCOMPARE(seen, QStringList{QStringLiteral("Failure :(")});
         QCOMPARE(form->PromptPanel->text(), QStringLiteral("Connection failed :("));
+        QVERIFY(form->WebTB->isEnabled());
+    }
+
+    // Every refusal the server may give, and every reply that is no reply, ends
+    // as the window's texts say: a HELO refusal and a refused end of data show
+    // their own text first; a refused recipient alone stops nothing.
+    void EveryRefusalEndsAsItShould_data() {
+        QTest::addColumn<QString>("command");  // "greeting" for the server's first words
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("seen");      // the text an event showed before the end
+        QTest::addColumn<QString>("final");
+        const QString failed = QStringLiteral("Connection failed :(");
+        const QString delivered = QStringLiteral("Your result is delivered!");
+        const QString auth = QStringLiteral("Authentication failed :(");
+        const QString failure = QStringLiteral("Failure :(");
+        const struct {
+            const char* name;
+            const char* command;
+            QByteArray reply;
+            QString seen, final;
+        } rows[] = {
+            {"greeting 421", "greeting", "421 busy\r\n", {}, failed},
+            {"HELO 421", "HELO", "421 later\r\n", auth, failed},
+            {"HELO 554", "HELO", "554 no\r\n", auth, failed},
+            {"MAIL FROM 400", "MAIL", "400 later\r\n", {}, failed},
+            {"MAIL FROM 550", "MAIL", "550 no\r\n", {}, failed},
+            {"RCPT TO 450", "RCPT", "450 later\r\n", {}, delivered},
+            {"RCPT TO 550", "RCPT", "550 no\r\n", {}, delivered},
+            {"DATA 400", "DATA", "400 later\r\n", {}, failed},
+            {"DATA 554", "DATA", "554 no\r\n", {}, failed},
+            {"end of data 400", ".", "400 later\r\n", failure, failed},
+            {"end of data: a word", ".", "queued\r\n", {}, failed},
+            {"end of data: two digits", ".", "25 ok\r\n", {}, failed},
+            {"end of data: a megabyte of random bytes", ".", RandomBytes(1 << 20), {}, failed},
+            {"end of data: multi-line, then 554", ".", "250-queued\r\n554 rejected\r\n", {}, failed},
+            {"every reply sent with the greeting", "greeting",
+             "220 hi\r\n250 ok\r\n250 ok\r\n250 ok\r\n250 ok\r\n354 go\r\n250 ok\r\n", {}, failed},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << QString::fromLatin1(row.command) << row.reply << row.seen << row.final;
+    }
+
+    void EveryRefusalEndsAsItShould() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, seen);
+        QFETCH(QString, final);
+        TPeerScript script;
+        if (command == QLatin1String("greeting"))
+            script.Greeting = {reply};
+        else
+            script.Replies[command.toStdString()] = {reply};
+        TScriptedPeer peer(script);
+        PointMailAt(peer.Port());
+        auto form = NewForm();
+        form->show();
+        QStringList shown;
+        form->ResultSMTP->OnFailure = [&](TSmtpClient&) {
+            form->ResultSMTPFailure();
+            shown << form->PromptPanel->text();
+        };
+        form->ResultSMTP->OnAuthenticationFailed = [&](bool& handled) {
+            form->ResultSMTPAuthenticationFailed(handled);
+            shown << form->PromptPanel->text();
+        };
+        form->WebTB->click();
+        QCOMPARE(shown, seen.isEmpty() ? QStringList() : QStringList{seen});
+        QCOMPARE(form->PromptPanel->text(), final);
+        QCOMPARE(form->WebTB->isEnabled(), final != QStringLiteral("Your result is delivered!"));
+        QVERIFY(!form->ResultSMTP->Connected());
+    }
+
+    // A server that accepts the connection and then says nothing: the send
+    // ends after the time-out (30 s; shortened here) with the failure text.
+    void SilentServerTimesOut_data() {
+        QTest::addColumn<QString>("silentAt");
+        QTest::newRow("no greeting") << QStringLiteral("greeting");
+        QTest::newRow("no answer to the end of data") << QStringLiteral(".");
+    }
+
+    void SilentServerTimesOut() {
+        QFETCH(QString, silentAt);
+        QCOMPARE(TSendResultForm(Settings.get()).ResultSMTP->TimeOut, 30000);
+        TPeerScript script;
+        if (silentAt == QLatin1String("greeting"))
+            script.Greeting = {"", false, true};
+        else
+            script.Replies[silentAt.toStdString()] = {"", false, true};
+        TScriptedPeer peer(script);
+        PointMailAt(peer.Port());
+        auto form = NewForm();
+        form->ResultSMTP->TimeOut = 200;
+        form->show();
+        form->WebTB->click();
+        QCOMPARE(form->PromptPanel->text(), QStringLiteral("Connection failed :("));
+        QVERIFY(form->WebTB->isEnabled());
+        QVERIFY(!form->Sending());
+        QVERIFY(!form->ResultSMTP->Connected());
+    }
+
+    // Closing the window while the server keeps silent ends the send: the
+    // connection is closed and the client is ready for another. With no time
+    // limit, only the close can end it (a hang fails on the test's time limit).
+    void ClosingTheWindowCancelsTheSend() {
+        TPeerScript script;
+        script.Greeting = {"", false, true};
+        TScriptedPeer peer(script);
+        PointMailAt(peer.Port());
+        auto form = NewForm();
+        form->ResultSMTP->TimeOut = 0;
+        form->show();
+        bool sendingWhenClosed = false;
+        QTimer::singleShot(100, form.get(), [&] {
+            sendingWhenClosed = form->Sending();
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        });
+        form->WebTB->click();
+        QVERIFY(sendingWhenClosed);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->Sending());
+        QVERIFY(!form->ResultSMTP->Connected());
+        QVERIFY(!form->ResultSMTP->Busy());
+        QVERIFY(peer.WaitForHangUp(2000));
+        // Opened again, the window offers a new send.
+        form->show();
+        QCOMPARE(form->PromptPanel->text(), Prompt);
         QVERIFY(form->WebTB->isEnabled());
     }
 

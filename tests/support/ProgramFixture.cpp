@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/platform/Globals.h"
+#include "app/platform/Paths.h"
 #include "champions/BPList.h"
 #include "render/BricksScheme.h"
 #include "render/Jpeg.h"
@@ -18,7 +19,7 @@
 
 // ---- TRecordingPlatform ------------------------------------------------------
 
-void TRecordingPlatform::ShowMessage(const QString& text) {
+void TRecordingPlatform::ShowMessageBox(const QString& text) {
     Messages << text;
     if (OnMessage) OnMessage(text);
 }

@@ -29,7 +29,7 @@ public:
     // Runs inside every message or question, while the program waits for it.
     std::function<void(const QString&)> OnMessage;
 
-    void ShowMessage(const QString& text) override;
+    void ShowMessageBox(const QString& text) override;
     bool AskYesNo(const QString& text, bool warning) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     QString OpenPictureFile(QWidget* parent, const QString& filter) override;

@@ -6,6 +6,7 @@ Our own compositions: a melody, chords, a bass line and drums on channel 10,
 General MIDI instruments, standard MIDI files of format 1. The output depends
 on nothing but this script.
 """
+import math
 import os
 import struct
 import sys
@@ -15,6 +16,12 @@ NOTE_STEPS = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 QUALITIES = {"": [0, 4, 7], "m": [0, 3, 7], "7": [0, 4, 7, 10], "m7": [0, 3, 7, 10],
              "maj7": [0, 4, 7, 11], "m7b5": [0, 3, 6, 10]}
 KICK, SIDE, SNARE, CLOSED, PEDAL, OPEN, CRASH, RIDE = 36, 37, 38, 42, 44, 46, 49, 51
+# The dynamics below balance the parts; every part is then raised by this many
+# decibels, first through its volume, the rest through its velocities (both
+# count 40 log10(value / 127) decibels in General MIDI), so that at the
+# synthesizer's gain (app/MidiPlay.cpp) the music sits where it should beside
+# the game's sound effects.
+RAISE_DB = 7.6
 
 
 def pitch(name):
@@ -42,8 +49,11 @@ class Track:
         self.name = name
         self.channel = channel
         self.events = []  # (tick, order, bytes): note-offs sort before note-ons
+        self.velocity_scale = 1.0
         if channel is not None:
-            self.control(0, 7, volume)
+            raised = min(127, round(volume * 10 ** (RAISE_DB / 40)))
+            self.velocity_scale = 10 ** ((RAISE_DB - 40 * math.log10(raised / volume)) / 40)
+            self.control(0, 7, raised)
             self.control(0, 10, pan)
             self.control(0, 91, reverb)
             if program is not None:
@@ -57,6 +67,7 @@ class Track:
 
     def note(self, tick, length, key, velocity):
         length = max(1, int(length))
+        velocity = min(127, round(velocity * self.velocity_scale))
         self.events.append((int(tick), 2, bytes([0x90 | self.channel, key, velocity])))
         self.events.append((int(tick) + length, 0, bytes([0x80 | self.channel, key, 0])))
 

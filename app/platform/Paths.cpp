@@ -1,0 +1,266 @@
+#include "app/platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+const QString ShippedPrefix = QStringLiteral("../share/games/brikkamo");
+const QString AppFolder = QStringLiteral("brikkamo/");
+const QString Bricks = QStringLiteral("Bricks");
+const QString Music = QStringLiteral("Music");
+
+const char* const SystemSoundFonts[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+};
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// An XDG base folder: the variable when it holds an absolute path; an empty or
+// relative one is ignored, as the XDG rules say.
+QString XdgFolder(const TEnvironment& env, const char* name, const QString& fallback) {
+    const QString value = env.value(QLatin1String(name));
+    if (QDir::isAbsolutePath(value)) return WithSlash(QDir::cleanPath(value));
+    return fallback.isEmpty() ? QString() : WithSlash(QDir::cleanPath(fallback));
+}
+
+// The entry of folder named name, letter case ignored; empty when there is none.
+QString EntryNoCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (dir.exists(name)) return dir.filePath(name);
+    for (const QString& e : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+    return {};
+}
+
+QString SubFolder(const QString& folder, const QString& name) {
+    const QString found = EntryNoCase(folder, name);
+    return WithSlash(found.isEmpty() ? folder + name : found);
+}
+
+// Makes folder and its parents; the reason it cannot be written, if any.
+std::optional<QString> MakeWritableFolder(const QString& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (error && !QFileInfo(folder).isDir()) return QString::fromLocal8Bit(error.message().c_str());
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
+}
+
+QString ExecutablePathOverride;
+std::optional<TPaths> Decided;
+
+TPaths& Current() {
+    if (!Decided) Decided = DecidePaths(ProbePathFacts(ExecutablePath()));
+    return *Decided;
+}
+
+}  // namespace
+
+// ---- The decision --------------------------------------------------------------
+
+TPaths DecidePaths(const TPathFacts& facts) {
+    TPaths p;
+    const QString exe = WithSlash(QDir::cleanPath(facts.ExeFolder));
+    p.ProgramFolder = exe;
+    p.DataFolder = exe;
+    if (!facts.ExeFolderHoldsBricks && facts.SharedDataExists)
+        p.DataFolder = WithSlash(QDir::cleanPath(exe + ShippedPrefix));
+    p.Installed = p.DataFolder != exe || !facts.ExeFolderWritable;
+
+    if (!p.Installed) {
+        p.SettingsFolder = exe;
+        p.PlayerFolder = exe;
+        p.SettingsFile = exe + facts.ExeName + QStringLiteral(".ini");
+        p.ChampionsFile = exe + QStringLiteral("BestRes.dat");
+        p.LockFile = exe + facts.ExeName + QStringLiteral(".lock");
+        return p;
+    }
+    const TEnvironment& env = facts.Environment;
+    const QString home = WithSlash(facts.Home.isEmpty() ? QStringLiteral("/") : facts.Home);
+    p.SettingsFolder = XdgFolder(env, "XDG_CONFIG_HOME", home + QStringLiteral(".config")) + AppFolder;
+    p.PlayerFolder = XdgFolder(env, "XDG_DATA_HOME", home + QStringLiteral(".local/share")) + AppFolder;
+    p.SettingsFile = p.SettingsFolder + QStringLiteral("Brikkamo.ini");
+    p.ChampionsFile = p.PlayerFolder + QStringLiteral("BestRes.dat");
+    // One lock per player whichever prefix the copy came from: the settings are shared too.
+    const QString runtime = XdgFolder(env, "XDG_RUNTIME_DIR", QString());
+    p.LockFile = runtime.isEmpty()
+                     ? WithSlash(facts.TempFolder) + QStringLiteral("brikkamo-%1.lock").arg(facts.UserId)
+                     : runtime + QStringLiteral("brikkamo.lock");
+    return p;
+}
+
+TPathFacts ProbePathFacts(const QString& executablePath) {
+    TPathFacts facts;
+    const QFileInfo exe(executablePath);
+    facts.ExeFolder = exe.absolutePath();
+    facts.ExeName = exe.completeBaseName().isEmpty() ? exe.fileName() : exe.completeBaseName();
+    facts.ExeFolderHoldsBricks = QFileInfo(EntryNoCase(facts.ExeFolder, Bricks)).isDir();
+    facts.ExeFolderWritable = ::access(QFile::encodeName(facts.ExeFolder).constData(), W_OK) == 0;
+    facts.SharedDataExists = QFileInfo(facts.ExeFolder + QLatin1Char('/') + ShippedPrefix).isDir();
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        if (env.contains(QLatin1String(name))) facts.Environment.insert(QLatin1String(name), env.value(QLatin1String(name)));
+    facts.Home = QDir::homePath();
+    facts.TempFolder = QDir::tempPath();
+    facts.UserId = ::getuid();
+    return facts;
+}
+
+// ---- Files of the data folders --------------------------------------------------
+
+QString TPaths::SoundFile() const {
+    const QString found = EntryNoCase(DataFolder, QStringLiteral("Brikkamo.snd"));
+    return found.isEmpty() ? DataFolder + QStringLiteral("Brikkamo.snd") : found;
+}
+
+QString TPaths::ShippedBricks() const { return SubFolder(DataFolder, Bricks); }
+QString TPaths::ShippedMusic() const { return SubFolder(DataFolder, Music); }
+QString TPaths::PlayerBricks() const { return Installed ? SubFolder(PlayerFolder, Bricks) : ShippedBricks(); }
+QString TPaths::PlayerMusic() const { return Installed ? SubFolder(PlayerFolder, Music) : ShippedMusic(); }
+
+QStringList TPaths::BricksFolders() const {
+    return Installed ? QStringList{PlayerBricks(), ShippedBricks()} : QStringList{ShippedBricks()};
+}
+
+QStringList TPaths::MusicFolders() const {
+    return Installed ? QStringList{PlayerMusic(), ShippedMusic()} : QStringList{ShippedMusic()};
+}
+
+QString TPaths::BricksFile(const QString& name) const { return FileInFolders(BricksFolders(), name); }
+QString TPaths::MusicFile(const QString& name) const { return FileInFolders(MusicFolders(), name); }
+
+// ---- This process ---------------------------------------------------------------
+
+QString ExecutablePath() {
+    if (!ExecutablePathOverride.isEmpty()) return ExecutablePathOverride;
+    // Also before the application object exists.
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+void SetExecutablePath(const QString& path) {
+    ExecutablePathOverride = path;
+    Decided.reset();
+}
+
+const TPaths& Paths() { return Current(); }
+
+QString PreparePlayerFolders() {
+    TPaths& p = Current();
+    if (!p.Installed) return {};
+    QString text;
+    const auto check = [&](const QString& folder, bool& saved, const QString& what) {
+        const std::optional<QString> refused = MakeWritableFolder(folder);
+        saved = !refused;
+        if (saved) return;
+        if (!text.isEmpty()) text += QStringLiteral("\n\r\n\r");
+        text += QStringLiteral("Cannot write to the folder %1: %2.\n\r%3").arg(QDir::cleanPath(folder), *refused, what);
+    };
+    check(p.SettingsFolder, p.SettingsSaved, QStringLiteral("Settings changed in this game are not saved."));
+    check(p.PlayerFolder, p.ChampionsSaved, QStringLiteral("Results in the champions table are not saved."));
+    if (p.ChampionsSaved) {
+        // Where the player puts schemes and music of his own.
+        QDir().mkpath(p.PlayerBricks());
+        QDir().mkpath(p.PlayerMusic());
+    }
+    return text;
+}
+
+// ---- Listing and names --------------------------------------------------------
+
+QStringList MergedEntries(const QStringList& folders, const QStringList& patterns, QDir::Filters filters) {
+    QStringList merged;
+    QSet<QString> earlier;  // names of the folders before this one
+    for (const QString& folder : folders) {
+        const QStringList names = QDir(folder).entryList(patterns, filters, QDir::Name | QDir::IgnoreCase);
+        QSet<QString> here;
+        for (const QString& name : names) {
+            const QString key = name.toLower();
+            if (earlier.contains(key)) continue;
+            here.insert(key);
+            merged.append(name);
+        }
+        earlier.unite(here);
+    }
+    // The order QDir gives one folder (lower-cased names); stable, so equal
+    // names keep their order.
+    if (folders.size() > 1)
+        std::stable_sort(merged.begin(), merged.end(),
+                         [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+    return merged;
+}
+
+QString FileInFolders(const QStringList& folders, const QString& name) {
+    QString relative = name;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (const QString& folder : folders) {
+        const QString path = ResolveNoCase(WithSlash(folder) + relative);
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return folders.isEmpty() ? relative : ResolveNoCase(WithSlash(folders.first()) + relative);
+}
+
+QString ResolveNoCase(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    const QString clean = QDir::cleanPath(path);
+    QStringList parts = clean.split(QLatin1Char('/'));
+    QString done;
+    qsizetype first = 0;
+    if (clean.startsWith(QLatin1Char('/'))) {
+        done = QStringLiteral("/");
+        first = 1;
+    }
+    for (qsizetype i = first; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const QString base = done.isEmpty() ? QStringLiteral(".") : done;
+        QString found = part;
+        if (part != QLatin1String(".") && part != QLatin1String("..") &&
+            !QFileInfo::exists(QDir(base).filePath(part))) {
+            const QStringList entries =
+                QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+            for (const QString& e : entries)
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    found = e;
+                    break;
+                }
+        }
+        if (done.isEmpty()) done = found;
+        else if (done.endsWith(QLatin1Char('/'))) done += found;
+        else done += QLatin1Char('/') + found;
+    }
+    return done;
+}
+
+// ---- The soundfont ----------------------------------------------------------------
+
+QString FindSoundFont(const TEnvironment& environment, const std::function<bool(const QString&)>& exists) {
+    const QString chosen = environment.value(QStringLiteral("BRIKKAMO_SOUNDFONT"));
+    if (!chosen.isEmpty()) return chosen;
+    for (const char* path : SystemSoundFonts)
+        if (exists(QString::fromLatin1(path))) return QString::fromLatin1(path);
+    return QString::fromLatin1(SystemSoundFonts[0]);
+}
+
+QString SoundFontFile() {
+    TEnvironment env;
+    const QString chosen = qEnvironmentVariable("BRIKKAMO_SOUNDFONT");
+    if (!chosen.isEmpty()) env.insert(QStringLiteral("BRIKKAMO_SOUNDFONT"), chosen);
+    return FindSoundFont(env, [](const QString& path) { return QFileInfo(path).isFile(); });
+}

@@ -1,0 +1,52 @@
+#include "app/platform/StartupTrace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+double BootMs() {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// The process's start on the boot clock; the kernel keeps it in clock ticks,
+// so the offset is coarse (10 ms) while the steps between calls are exact.
+double ProcessStartMs() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return BootMs();
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    const char* p = read ? std::strrchr(line, ')') : nullptr;  // the name may hold spaces
+    if (!p) return BootMs();
+    unsigned long long ticks = 0;
+    // Field 22 (starttime) is the 20th after the name's closing parenthesis.
+    for (int field = 3; field <= 22 && p; ++field) {
+        p = std::strchr(p + 1, ' ');
+        if (field == 22 && p) ticks = std::strtoull(p + 1, nullptr, 10);
+    }
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+void TraceStartup(const char* step, int value) {
+    static const bool on = [] {
+        const char* v = std::getenv("BRIKKAMO_TRACE_STARTUP");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    if (!on) return;
+    static std::mutex lock;  // the soundfont loader traces from its own thread
+    std::lock_guard<std::mutex> guard(lock);
+    static const double start = ProcessStartMs();
+    if (value < 0)
+        std::fprintf(stderr, "startup %8.1f ms  %s\n", BootMs() - start, step);
+    else
+        std::fprintf(stderr, "startup %8.1f ms  %s %d\n", BootMs() - start, step, value);
+}

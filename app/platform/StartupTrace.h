@@ -1,0 +1,6 @@
+#pragma once
+// Start-up timestamps for profiling: with BRIKKAMO_TRACE_STARTUP=1 each call
+// prints the milliseconds since the process started and the step's name (and
+// value, when not negative) to stderr; otherwise it does nothing.
+
+void TraceStartup(const char* step, int value = -1);

@@ -1,0 +1,144 @@
+// The music's levels through the real synthesizer and mixer, the output taken
+// from SDL's disk driver (as fast as the CPU allows): music from elsewhere,
+// however loud, is never clipped, and the shipped pieces keep their loudness
+// beside the sound effects.
+
+#include "AudioTestKit.h"
+#include "LoudPieces.h"
+#include "app/MidiPlay.h"
+#include "app/Music.h"
+#include "app/Sound.h"
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int Rate = 44100;
+
+std::mutex CaptureLock;
+std::vector<int16_t> Captured;
+size_t Wanted = 0;  // samples to capture
+
+void Capture(void*, Uint8* stream, int len) {
+    std::lock_guard<std::mutex> guard(CaptureLock);
+    if (Captured.size() >= Wanted) return;
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    Captured.insert(Captured.end(), s, s + len / 2);
+}
+
+struct TLevels {
+    double PeakDb, RmsDb;
+    long Clipped;  // samples at either end of the 16-bit range
+};
+
+std::ostream& operator<<(std::ostream& out, const TLevels& l) {
+    return out << "peak " << l.PeakDb << " dB, RMS " << l.RmsDb << " dB, " << l.Clipped << " clipped";
+}
+
+class MusicLevelTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+
+    void SetUp() override {
+        qputenv("SDL_DISKAUDIOFILE", "/dev/null");
+        ASSERT_TRUE(OpenSoundDevice());
+        ASSERT_EQ(SoundDeviceRate(), Rate);
+        ASSERT_TRUE(PrepareMidiSynth());
+        Mix_SetPostMix(Capture, nullptr);
+    }
+    void TearDown() override {
+        Mix_SetPostMix(nullptr, nullptr);
+        CloseSoundDevice();
+    }
+
+    // Plays the piece from its start for at most the given seconds (or to its
+    // end) and measures what the mixer put out.
+    TLevels Levels(const QString& path, double seconds) {
+        TMidiPlayer player;
+        {
+            std::lock_guard<std::mutex> guard(CaptureLock);
+            Captured.clear();
+            Wanted = size_t(seconds * Rate) * 2;
+        }
+        player.Open(path);
+        QEventLoop loop;
+        QObject::connect(&player, &TMidiPlayer::Notify, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            std::lock_guard<std::mutex> guard(CaptureLock);
+            if (Captured.size() >= Wanted) loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        player.Play();
+        loop.exec();
+        player.Stop();
+        std::vector<int16_t> samples;
+        {
+            std::lock_guard<std::mutex> guard(CaptureLock);
+            Wanted = 0;
+            samples.swap(Captured);
+        }
+        // The silence before the piece starts is not part of its loudness.
+        size_t first = 0;
+        while (first + 1 < samples.size() && samples[first] == 0 && samples[first + 1] == 0) first += 2;
+        EXPECT_GT(samples.size() - first, size_t(Rate)) << qPrintable(path);
+        double peak = 0, sum = 0;
+        long clipped = 0;
+        for (size_t i = first; i < samples.size(); ++i) {
+            const int16_t s = samples[i];
+            peak = std::max(peak, std::abs(double(s)));
+            sum += double(s) * s;
+            if (s == 32767 || s == -32768) ++clipped;
+        }
+        const double rms = std::sqrt(sum / double(std::max<size_t>(samples.size() - first, 1)));
+        return {20 * std::log10(std::max(peak, 1.0) / 32768), 20 * std::log10(std::max(rms, 1.0) / 32768), clipped};
+    }
+};
+
+}  // namespace
+
+// Full volume, top velocities, chords on every channel, voices in unison,
+// drums: every sample stays inside the 16-bit range, and loud stays loud.
+TEST_F(MusicLevelTest, LoudMusicFromElsewhereIsNeverClipped) {
+    for (const TLoudPiece& piece : LoudPieces()) {
+        const QString path = Dir.path() + "/" + piece.Name + ".mid";
+        WriteFile(path, piece.Smf);
+        const TLevels l = Levels(path, 60);
+        SCOPED_TRACE(::testing::Message() << piece.Name << ": " << l);
+        EXPECT_EQ(l.Clipped, 0);
+        EXPECT_GT(l.PeakDb, -4.5);
+    }
+}
+
+// The first 40 seconds of each shipped piece keep the levels at which the
+// music sits some 12 to 15 dB (RMS) under the sound effects: a quieter
+// synthesizer must be made up for in the pieces themselves.
+TEST_F(MusicLevelTest, ShippedPiecesKeepTheirLoudness) {
+    struct Case { const char* name; double peakDb, rmsDb; } cases[] = {
+        {"Cloud Hopper.mid", -11.1, -27.3},
+        {"Night Shift.mid", -9.4, -25.9},
+        {"Tower Waltz.mid", -9.2, -23.9},
+    };
+    for (const Case& c : cases) {
+        const TLevels l = Levels(QStringLiteral(BRIKKAMO_SOURCE_DIR "/data/Music/") + c.name, 40);
+        SCOPED_TRACE(::testing::Message() << c.name << ": " << l);
+        EXPECT_NEAR(l.PeakDb, c.peakDb, 1.5);
+        EXPECT_NEAR(l.RmsDb, c.rmsDb, 1.0);
+        EXPECT_EQ(l.Clipped, 0);
+    }
+}
+
+int main(int argc, char** argv) {
+    qputenv("SDL_DISKAUDIODELAY", "0");
+    return RunAudioTests(argc, argv, "disk");
+}

@@ -1,0 +1,10 @@
+# Runs the icon generator into WORK and compares with data/icons.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/SameFiles.cmake)
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${GEN} ${WORK} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the icon generator failed: ${rc}")
+endif()
+file(GLOB_RECURSE made RELATIVE ${WORK} ${WORK}/*)
+file(GLOB_RECURSE shipped RELATIVE ${SRC}/data/icons ${SRC}/data/icons/*)
+expect_shipped_files(${WORK} made ${SRC}/data/icons shipped)
