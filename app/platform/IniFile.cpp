@@ -129,8 +129,8 @@ bool Settled(const timespec& modified) {
 void TIniFile::Parse(TParsed& parsed, const QByteArray& bytes) {
     QList<QByteArray>& lines = parsed.Lines;
     lines = bytes.split('\n');
-    // One byte is one character in the code page, so the text splits into
-    // the same lines; decoding it whole is much faster than line by line.
+    // One byte is one character in the code page, so the text decoded once
+    // splits into the same lines.
     QStringList& texts = parsed.Texts;
     texts = FromAnsi(bytes).split(QLatin1Char('\n'));
     if (texts.size() != lines.size()) {
