@@ -17,7 +17,7 @@ uint32_t Le32(const QByteArray& b, qsizetype at) {
 }
 
 [[noreturn]] void Damaged(const QString& fileName) {
-    throw EMidiDeviceError(QStringLiteral("The music file \"%1\" is damaged or is not a MIDI file.")
+    throw EMidiFileError(QStringLiteral("The music file \"%1\" is damaged or is not a MIDI file.")
                                .arg(QFileInfo(fileName).fileName())
                                .toStdString());
 }

@@ -8,6 +8,7 @@
 #include "app/Sound.h"
 #include "app/platform/Paths.h"
 #include "app/platform/StartupTrace.h"
+#include "files/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -156,12 +157,17 @@ void TMidiPlayer::Rewind() {
 
 void TMidiPlayer::Open(const QString& fileName) {
     Close();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EMidiDeviceError(QStringLiteral("The music file \"%1\" cannot be opened.")
-                                   .arg(QFileInfo(fileName).fileName())
-                                   .toStdString());
-    const QByteArray smf = UnwrapMidi(file.readAll(), fileName);
+    // A named pipe must not block the music, nor a device fill the memory.
+    const TWholeRead file = ReadWholeRegularFile(fileName, MaxMidiFileBytes);
+    if (file.Status == TReadStatus::TooLarge)
+        throw EMidiFileError(QStringLiteral("The music file \"%1\" is damaged or is not a MIDI file.")
+                                 .arg(QFileInfo(fileName).fileName())
+                                 .toStdString());
+    if (file.Status != TReadStatus::Ok)
+        throw EMidiFileError(QStringLiteral("The music file \"%1\" cannot be opened.")
+                                 .arg(QFileInfo(fileName).fileName())
+                                 .toStdString());
+    const QByteArray smf = UnwrapMidi(file.Bytes, fileName);
     const int ticks = MidiLengthTicks(smf, fileName);
     StartMidiSynth();
     if (LoadFailed || SoundDeviceRate() <= 0)

@@ -21,6 +21,9 @@ bool PrepareMidiSynth();
 // Frees the synthesizer as the device closes (kept while a player has a piece).
 void ReleaseMidiSynth();
 
+// Far above any real piece; a larger file is taken for a damaged one.
+inline constexpr qint64 MaxMidiFileBytes = 16 << 20;
+
 class TMidiPlayer : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +32,9 @@ public:
     ~TMidiPlayer() override;
 
     // Closes the piece open, then opens the file (stopped at its start).
-    // Throws EMidiDeviceError with a text for the player when it cannot.
+    // Throws EMidiDeviceError with a text for the player when it cannot:
+    // EMidiFileError when the fault is the file's (only a regular file of at
+    // most MaxMidiFileBytes is read).
     void Open(const QString& fileName);
     // Plays from the position, or from the start when the piece is at its end.
     void Play();

@@ -10,6 +10,7 @@
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
+#include "files/WholeFile.h"
 #include "tools/Options.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@ namespace {
 const QString Section = QStringLiteral("General");
 const QString NoMusicScheme = QStringLiteral("<No music scheme>");
 const QString NoMusicFiles = QStringLiteral("music\\*.mid");
+constexpr qint64 MaxMusicSchemeBytes = 1 << 20;
 
 struct TMusicState {
     bool ControlsChosen = false;
@@ -75,18 +77,44 @@ void ListMusicPieces(const QStringList& folders, QStringList& list) {
 
 void SetLastIndex() { MusicIndex = MusicList.isEmpty() ? 0 : uint16_t(MusicList.size() - 1); }
 
+// The first piece of a new cycle, shuffled first when shuffling is on.
+void NewCycle() {
+    MusicIndex = 0;
+    if (ShufflingOn() && !MusicList.isEmpty()) ShuffleStrings(MusicList);
+}
+
+// Opens the piece at MusicIndex. A piece that cannot be played is reported,
+// taken out of the cycle (under every name that stands for its file) and the
+// next one tried; false when no piece is left. A fault of the player itself
+// (no synthesizer) goes to the caller.
+bool OpenPlayablePiece() {
+    while (!MusicList.isEmpty()) {
+        const QString path = FileInFolders(State.Folders, MusicList.at(MusicIndex));
+        try {
+            State.Player->Open(path);
+            return true;
+        } catch (const EMidiFileError& e) {
+            Platform().ShowMessage(QString::fromUtf8(e.what()));
+        }
+        uint16_t index = MusicIndex;
+        for (qsizetype i = MusicList.size() - 1; i >= 0; --i) {
+            if (FileInFolders(State.Folders, MusicList.at(i)) != path) continue;
+            MusicList.removeAt(i);
+            if (i < MusicIndex) --index;
+        }
+        MusicIndex = index;
+        if (MusicIndex >= MusicList.size()) NewCycle();
+    }
+    return false;
+}
+
 // The end of a piece: the next name of the list, a new cycle (shuffled first
 // when shuffling is on) after the last one.
 void NextPiece() {
     if (!State.Player || MusicList.isEmpty()) return;
-    if (MusicIndex + 1 < MusicList.size()) {
-        ++MusicIndex;
-    } else {
-        MusicIndex = 0;
-        if (ShufflingOn()) ShuffleStrings(MusicList);
-    }
-    State.Player->Open(FileInFolders(State.Folders, MusicList.at(MusicIndex)));
-    State.Player->Play();
+    if (MusicIndex + 1 < MusicList.size()) ++MusicIndex;
+    else NewCycle();
+    if (OpenPlayablePiece()) State.Player->Play();
 }
 
 }  // namespace
@@ -112,9 +140,10 @@ void ShutDownMusic() {
 }
 
 QStringList ReadMusicScheme(const QString& schemePath, const QStringList& musicFolders) {
-    QFile file(schemePath);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return MusicSchemeRecords(file.readAll(), musicFolders);
+    // A scheme is a short list of names; a pipe or a device is none.
+    const TWholeRead file = ReadWholeRegularFile(schemePath, MaxMusicSchemeBytes);
+    if (file.Status != TReadStatus::Ok) return {};
+    return MusicSchemeRecords(file.Bytes, musicFolders);
 }
 
 void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) {
@@ -185,8 +214,11 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     State.Player = new TMidiPlayer;
     QObject::connect(State.Player, &TMidiPlayer::Notify, State.Player, [] { CheckMusicGoing(); });
     MusicIndex = 0;
-    State.Player->Open(FileInFolders(folders, MusicList.at(0)));
-    if (MusicOn()) State.Player->Play();
+    // Music that cannot play is reported and start-up goes on: the sound
+    // effects come after it.
+    bool opened = false;
+    ReportExceptions([&] { opened = OpenPlayablePiece(); });
+    if (opened && MusicOn()) State.Player->Play();
 }
 
 void MusicSwitched(bool on) {

@@ -23,13 +23,14 @@ bool LoadSoundFile(const QString& fileName);
 
 // Start-up set-up of the music from the music folders (the player's own first,
 // then the shipped one; one folder in a portable copy). Adds "music\*.mid" to missing when
-// there is no music; reports progress 40, 50, 60. Throws EMidiDeviceError when
-// the first piece cannot be opened, std::runtime_error when a settings write
-// is refused.
+// there is no music; reports progress 40, 50, 60. A piece that cannot be
+// played is reported and left out of the cycle, and a player that cannot play
+// at all is reported: set-up goes on either way. Throws std::runtime_error
+// when a settings write is refused.
 void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress);
 
 // Run-time operations of the options dialog. A piece that cannot be opened is
-// reported here in a message box; a refused settings write throws
+// reported here in a message box and left out of the cycle; a refused settings write throws
 // std::runtime_error("Unable to write to ...").
 void MusicSwitched(bool on);          // "Music" released: Play or Stop
 void ShufflingSwitched();             // "Shuffling" released: takes effect at the next cycle
@@ -50,9 +51,10 @@ TMidiPlayer* MusicPlayer();
 void ShutDownMusic();
 
 // The records of a music scheme: each line with its leading and trailing
-// spaces (only spaces) removed, kept when it names an existing file in one of
-// musicFolders (letter case ignored), in file order. Empty when the scheme
-// cannot be read.
+// spaces (only spaces) removed, kept when it names an existing file inside one
+// of musicFolders (letter case ignored; no full path, no way out through
+// ".."), in file order. Empty when the scheme cannot be read (also when it is
+// not a regular file or is larger than 1 MB).
 QStringList ReadMusicScheme(const QString& schemePath, const QStringList& musicFolders);
 inline QStringList ReadMusicScheme(const QString& schemePath, const QString& musicFolder) {
     return ReadMusicScheme(schemePath, QStringList{musicFolder});

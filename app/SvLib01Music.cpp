@@ -57,6 +57,19 @@ void ListMusicFiles(const QString& mask, QStringList& list) {
     }
 }
 
+namespace {
+
+// A record names a file inside a music folder: no full path, and no way up
+// and out of it ("../BestRes.dat").
+bool StaysInFolder(QString record) {
+    record.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(record)) return false;
+    const QString clean = QDir::cleanPath(record);
+    return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../"));
+}
+
+}  // namespace
+
 QStringList MusicSchemeRecords(const QByteArray& text, const QStringList& musicFolders) {
     QStringList records;
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
@@ -66,7 +79,8 @@ QStringList MusicSchemeRecords(const QByteArray& text, const QStringList& musicF
         while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
         while (last > first && line.at(last - 1) == QLatin1Char(' ')) --last;
         line = line.mid(first, last - first);
-        if (!line.isEmpty() && QFileInfo(FileInFolders(musicFolders, line)).isFile()) records.append(line);
+        if (!line.isEmpty() && StaysInFolder(line) && QFileInfo(FileInFolders(musicFolders, line)).isFile())
+            records.append(line);
     }
     return records;
 }

@@ -187,6 +187,16 @@ void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
 
 bool TBestPlayerForm::SaveTable() {
     if (!Saving) return true;
+    // A table that could not be read is never written over; the player hears
+    // of it once, and the results stay in memory for this run.
+    if (!Table.Kept()) {
+        if (!ToldNotKept)
+            Platform().ShowMessage(QStringLiteral("The champions table %1 could not be read, so the results "
+                                                  "of this run cannot be kept in it.")
+                                       .arg(FileName));
+        ToldNotKept = true;
+        return true;
+    }
     try {
         Table.Save(FileName);
         return true;

@@ -52,7 +52,9 @@ public:
     // At game over, on the user-interface thread.
     void RecordGameResult(uint32_t Score, uint16_t Lines);
     // Writes the table file (nothing when it lives in memory only); a failure
-    // is reported in a message box. False then.
+    // is reported in a message box. False then. A table that could not be
+    // read at start is not written; the first such save tells the player so,
+    // and the change stays in memory (true).
     bool SaveTable();
     // Shows the window modally; only on the user-interface thread.
     void ShowChampions();
@@ -75,6 +77,7 @@ protected:
 private:
     friend class TBPShowThread;
     QString FileName;
+    bool ToldNotKept = false;
     bool Saving = true;
     // Show threads still running; the window waits for them when it goes.
     QList<class TBPShowThread*> Threads;

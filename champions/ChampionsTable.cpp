@@ -2,14 +2,13 @@
 
 #include "app/platform/Ansi.h"
 
-#include <QFile>
+#include "files/WholeFile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <stdexcept>
 #include <utility>
-#include <unistd.h>
 
 QString ChampionEntry::NameText() const {
     // A damaged length byte must not read past the name field.
@@ -94,35 +93,44 @@ void TChampionsTable::FromBytes(const QByteArray& bytes) {
 
 void TChampionsTable::Load(const QString& fileName) {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    if (!QFileInfo::exists(path)) Save(path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("Cannot read the champions table " + path + ": " + f.errorString())
+    Unkept = false;
+    const TWholeRead read = ReadWholeRegularFile(path, FileSize);
+    if (read.Status == TReadStatus::Missing) {
+        Save(path);
+        return;
+    }
+    // From here on a failed read leaves the file as it is for the whole run:
+    // writing the table over it would lose every result it holds.
+    if (read.Status == TReadStatus::TooLarge) {
+        Unkept = true;
+        throw std::runtime_error(QStringLiteral("The champions table %1 is damaged: it is longer than its "
+                                                "%2 bytes.")
+                                     .arg(path)
+                                     .arg(FileSize)
                                      .toStdString());
-    const QByteArray bytes = f.read(FileSize);
-    const bool failed = f.error() != QFileDevice::NoError;
-    FromBytes(bytes);
-    if (failed)
-        throw std::runtime_error(("Cannot read the champions table " + path + ": " + f.errorString())
-                                     .toStdString());
-    if (bytes.size() < FileSize)
+    }
+    if (read.Status != TReadStatus::Ok) {
+        Unkept = true;
+        throw std::runtime_error(("Cannot read the champions table " + path + ": " + read.Reason).toStdString());
+    }
+    FromBytes(read.Bytes);
+    if (read.Bytes.size() < FileSize) {
+        Unkept = true;
         throw std::runtime_error(QStringLiteral("The champions table %1 is damaged: %2 of its %3 bytes "
                                                 "are there; the missing results are empty.")
                                      .arg(path)
-                                     .arg(bytes.size())
+                                     .arg(read.Bytes.size())
                                      .arg(FileSize)
                                      .toStdString());
+    }
 }
 
 void TChampionsTable::Save(const QString& fileName) const {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    QSaveFile f(path);
-    // A file the player made read-only is left alone, as the platform would.
-    if (QFileInfo::exists(path) && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        throw std::runtime_error(("Cannot save the champions table " + path + ": the file is read-only")
+    if (Unkept)
+        throw std::runtime_error(("The champions table " + path + " could not be read, so it is not written over.")
                                      .toStdString());
-    const QByteArray bytes = ToBytes();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(("Cannot save the champions table " + path + ": " + f.errorString())
-                                     .toStdString());
+    QString reason;
+    if (!SaveWholeFile(path, ToBytes(), reason))
+        throw std::runtime_error(("Cannot save the champions table " + path + ": " + reason).toStdString());
 }

@@ -48,13 +48,19 @@ public:
     // Fills the table from the start of bytes; what bytes does not cover is zero.
     void FromBytes(const QByteArray& bytes);
 
-    // Reads the file, creating it all zero when it does not exist. A short or
-    // unreadable file throws std::runtime_error after taking what could be read.
+    // Reads the file, creating it all zero when it does not exist. A short,
+    // long or unreadable file (or one that is not a regular file) throws
+    // std::runtime_error after taking what could be read, and the table is
+    // then not kept: Save refuses to write over the file.
     void Load(const QString& fileName);
     // Replaces the file whole (a temporary file renamed over it), so it holds
-    // the old table or the new one at every moment. Throws std::runtime_error.
+    // the old table or the new one at every moment, a full disk included.
+    // Throws std::runtime_error.
     void Save(const QString& fileName) const;
+    // False after a Load that failed: the results of this run stay in memory.
+    bool Kept() const { return !Unkept; }
 
 private:
+    bool Unkept = false;
     std::array<std::array<ChampionEntry, SlotCount>, TypeCount> Blocks{};
 };

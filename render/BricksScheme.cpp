@@ -1,15 +1,11 @@
 #include "render/BricksScheme.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include "engine/AnsiText.h"
+#include "files/WholeFile.h"
 #include "render/Jpeg.h"
 #include "render/StreamBytes.h"
 
 namespace {
-
-constexpr qsizetype MaxJpegBytes = 0xFFFF;
 
 [[noreturn]] void Refuse(const QString& fileName, const QString& fault) {
     throw EBricksSchemeError(
@@ -41,7 +37,7 @@ QByteArray WriteBricksScheme(const QString& author, const TSchemeJpegs& jpegs) {
         if (d.isEmpty())
             throw EBricksSchemeError(
                 QStringLiteral("The picture for level %1 is empty.").arg(i + 1).toStdString());
-        if (d.size() > MaxJpegBytes)
+        if (d.size() > SchemeMaxJpegBytes)
             throw EBricksSchemeError(QStringLiteral("The picture for level %1 has %2 bytes of JPEG data; "
                                                     "a bricks scheme holds at most 65535 per picture.")
                                          .arg(i + 1)
@@ -60,10 +56,10 @@ QByteArray WriteBricksScheme(const QString& author, const TSchemeJpegs& jpegs) {
 
 void SaveBricksScheme(const QString& fileName, const QString& author, const TSchemeJpegs& jpegs) {
     const QByteArray bytes = WriteBricksScheme(author, jpegs);
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    QString reason;
+    if (!SaveWholeFile(fileName, bytes, reason))
         throw EBricksSchemeError(QStringLiteral("Unable to write the bricks scheme file \"%1\": %2.")
-                                     .arg(fileName, out.errorString())
+                                     .arg(fileName, reason)
                                      .toStdString());
 }
 
@@ -127,19 +123,12 @@ TDecodedScheme DecodeBricksScheme(const QByteArray& file, const QString& fileNam
 }
 
 TDecodedScheme LoadBricksScheme(const QString& fileName) {
-    QFile in(fileName);
-    if (!in.open(QIODevice::ReadOnly))
+    const TWholeRead read = ReadWholeRegularFile(fileName, SchemeMaxFileBytes);
+    if (read.Status == TReadStatus::TooLarge)
+        Refuse(fileName, QStringLiteral("it is too large to be a bricks scheme (%1)").arg(read.Reason));
+    if (read.Status != TReadStatus::Ok)
         throw EBricksSchemeError(QStringLiteral("Cannot open the bricks scheme file \"%1\": %2.")
-                                     .arg(fileName, in.errorString())
+                                     .arg(fileName, read.Reason)
                                      .toStdString());
-    // A scheme is ten pictures below 64 KiB each and a short author line.
-    constexpr qint64 MaxFileBytes = 256 + SchemePictureCount * (2 + MaxJpegBytes);
-    if (in.size() > MaxFileBytes)
-        Refuse(fileName, QStringLiteral("it is too large to be a bricks scheme (%1 bytes)").arg(in.size()));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw EBricksSchemeError(QStringLiteral("Cannot read the bricks scheme file \"%1\": %2.")
-                                     .arg(fileName, in.errorString())
-                                     .toStdString());
-    return DecodeBricksScheme(bytes, fileName);
+    return DecodeBricksScheme(read.Bytes, fileName);
 }

@@ -21,6 +21,13 @@ constexpr int SchemePictureCount = 10;
 // The longest author line the format allows, without its line feed.
 constexpr int SchemeMaxAuthorBytes = 254;
 
+// The JPEG data of one picture: its length is stored in 16 bits.
+constexpr int SchemeMaxJpegBytes = 0xFFFF;
+// The largest file the format can hold: the longest author line with its line
+// feed, then ten of the longest pictures behind their lengths (655,625 bytes).
+constexpr qint64 SchemeMaxFileBytes =
+    SchemeMaxAuthorBytes + 1 + SchemePictureCount * (2 + qint64(SchemeMaxJpegBytes));
+
 using TSchemeJpegs = std::array<QByteArray, SchemePictureCount>;  // level 1 first
 
 struct TSchemeContents {
@@ -37,14 +44,16 @@ struct TDecodedScheme {
 // 65536 bytes or more, or the author text is too long or holds a line feed.
 QByteArray WriteBricksScheme(const QString& author, const TSchemeJpegs& jpegs);
 
-// Writes the file atomically (a temporary file renamed over the target).
+// Writes the file atomically (a temporary file renamed over the target): it
+// holds the whole new scheme or the whole old one, a full disk included.
 void SaveBricksScheme(const QString& fileName, const QString& author, const TSchemeJpegs& jpegs);
 
 // Splits a file's bytes into the author and the ten JPEG streams, checking
 // every length; fileName only names the file in the error messages.
 TSchemeContents ParseBricksScheme(const QByteArray& file, const QString& fileName);
 
-// Reads the file, splits it and decodes the ten pictures; any fault throws.
+// Reads the file, splits it and decodes the ten pictures; any fault throws,
+// also a file that is not a regular one or larger than the format allows.
 TDecodedScheme LoadBricksScheme(const QString& fileName);
 // The same on bytes already read.
 TDecodedScheme DecodeBricksScheme(const QByteArray& file, const QString& fileName);

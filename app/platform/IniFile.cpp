@@ -1,48 +1,50 @@
 #include "app/platform/IniFile.h"
 
 #include "app/platform/Ansi.h"
+#include "files/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 
 #include <stdexcept>
-#include <unistd.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
-struct TRawFile {
-    QList<QByteArray> Lines;  // without their line ends, bytes as stored
-    bool Crlf = false;        // the file ends its lines with CR LF
-    bool Unreadable = false;  // the file is there but could not be read
+// What tells that the file changed on disk: a save renames a new file in
+// (another inode), an edit in place changes the size or the times.
+struct TStamp {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    timespec Modified{}, Changed{};
+
+    bool operator==(const TStamp& o) const {
+        return Exists == o.Exists && Device == o.Device && Inode == o.Inode && Size == o.Size &&
+               Modified.tv_sec == o.Modified.tv_sec && Modified.tv_nsec == o.Modified.tv_nsec &&
+               Changed.tv_sec == o.Changed.tv_sec && Changed.tv_nsec == o.Changed.tv_nsec;
+    }
 };
 
-TRawFile SplitRaw(const QByteArray& all) {
-    TRawFile raw;
-    raw.Lines = all.split('\n');
-    if (!raw.Lines.isEmpty() && raw.Lines.back().isEmpty()) raw.Lines.pop_back();
-    for (QByteArray& line : raw.Lines) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
-            raw.Crlf = true;
-        }
-    }
-    return raw;
-}
-
-TRawFile ReadRaw(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        TRawFile raw;
-        raw.Unreadable = f.exists();
-        return raw;
-    }
-    return SplitRaw(f.readAll());
+TStamp StampOf(const QString& path) {
+    TStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+    stamp.Exists = true;
+    stamp.Device = st.st_dev;
+    stamp.Inode = st.st_ino;
+    stamp.Size = st.st_size;
+    stamp.Modified = st.st_mtim;
+    stamp.Changed = st.st_ctim;
+    return stamp;
 }
 
 // The section named on a "[name]" line; a null string for any other line.
-QString SectionOf(const QByteArray& line) {
-    const QString s = FromAnsi(line).trimmed();
+QString SectionOf(const QString& line) {
+    const QString s = line.trimmed();
     if (!s.startsWith(QLatin1Char('['))) return {};
     const qsizetype close = s.indexOf(QLatin1Char(']'));
     if (close < 0) return {};
@@ -50,8 +52,7 @@ QString SectionOf(const QByteArray& line) {
 }
 
 // Splits a "key=value" line; false for comments, blank lines and lines without '='.
-bool SplitEntry(const QByteArray& line, QString& key, QString& value) {
-    const QString s = FromAnsi(line);
+bool SplitEntry(const QString& s, QString& key, QString& value) {
     const QString t = s.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('['))) return false;
     const qsizetype eq = s.indexOf(QLatin1Char('='));
@@ -65,13 +66,15 @@ bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+QString NameKey(const QString& name) { return name.toCaseFolded(); }
+
 // Where section's lines lie: [first, end). first is -1 when there is no such section.
 struct TSpan {
     qsizetype First = -1;
     qsizetype End = -1;
 };
 
-TSpan FindSection(const QList<QByteArray>& lines, const QString& section) {
+TSpan FindSection(const QStringList& lines, const QString& section) {
     TSpan span;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString name = SectionOf(lines[i]);
@@ -88,27 +91,108 @@ TSpan FindSection(const QList<QByteArray>& lines, const QString& section) {
 
 }  // namespace
 
+struct TIniFile::TParsed {
+    TStamp Stamp;
+    QList<QByteArray> Lines;  // without their line ends, bytes as stored
+    QStringList Texts;        // the same lines decoded
+    bool Crlf = false;        // the file ends its lines with CR LF
+    bool Unreadable = false;  // the file is there but could not be read
+    bool Keep = false;        // may serve later reads while the stamp holds
+    // Section, then key, both case-folded: the value of the first such key in
+    // the first block of that section, as a lookup in the lines would find it.
+    QHash<QString, QHash<QString, QString>> Values;
+};
+
 TIniFile::TIniFile(const QString& fileName, bool keepInMemory)
     : Path(QFileInfo(fileName).absoluteFilePath()), InMemory(keepInMemory) {
-    if (InMemory) MemoryLines = ReadRaw(Path).Lines;
+    if (!InMemory) return;
+    auto parsed = std::make_shared<TParsed>();
+    const TWholeRead read = ReadWholeRegularFile(Path, MaxFileBytes);
+    if (read.Status == TReadStatus::Ok) Parse(*parsed, read.Bytes);
+    Parsed = std::move(parsed);
+}
+
+namespace {
+
+// A file changed less than this long ago may change again with the same times
+// (the clock of file times is coarse), so its parse is not kept.
+constexpr time_t SettleSeconds = 2;
+
+bool Settled(const timespec& modified) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - modified.tv_sec > SettleSeconds;
+}
+
+}  // namespace
+
+void TIniFile::Parse(TParsed& parsed, const QByteArray& bytes) {
+    QList<QByteArray>& lines = parsed.Lines;
+    lines = bytes.split('\n');
+    // One byte is one character in the code page, so the text decoded once
+    // splits into the same lines.
+    QStringList& texts = parsed.Texts;
+    texts = FromAnsi(bytes).split(QLatin1Char('\n'));
+    if (texts.size() != lines.size()) {
+        texts.clear();
+        for (const QByteArray& line : lines) texts.append(FromAnsi(line));
+    }
+    if (!lines.isEmpty() && lines.back().isEmpty()) {
+        lines.pop_back();
+        texts.pop_back();
+    }
+    QString section;
+    bool inFirstBlock = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].endsWith('\r')) {
+            lines[i].chop(1);
+            texts[i].chop(1);
+            parsed.Crlf = true;
+        }
+        const QString name = SectionOf(texts[i]);
+        if (!name.isNull()) {
+            section = NameKey(name);
+            inFirstBlock = !parsed.Values.contains(section);
+            if (inFirstBlock) parsed.Values.insert(section, {});
+            continue;
+        }
+        QString k, v;
+        if (!inFirstBlock || !SplitEntry(texts[i], k, v)) continue;
+        QHash<QString, QString>& values = parsed.Values[section];
+        const QString key = NameKey(k);
+        if (!values.contains(key)) values.insert(key, v.isNull() ? QString("") : v);
+    }
+}
+
+const TIniFile::TParsed& TIniFile::Current() const {
+    if (InMemory) return *Parsed;
+    const TStamp stamp = StampOf(Path);
+    if (Parsed && Parsed->Keep && Parsed->Stamp == stamp) return *Parsed;
+
+    auto parsed = std::make_shared<TParsed>();
+    parsed->Stamp = stamp;
+    parsed->Keep = stamp.Exists && Settled(stamp.Modified);
+    const TWholeRead read = ReadWholeRegularFile(Path, MaxFileBytes);
+    parsed->Unreadable = read.Status != TReadStatus::Ok && read.Status != TReadStatus::Missing;
+    if (read.Status == TReadStatus::Ok) Parse(*parsed, read.Bytes);
+    Parsed = std::move(parsed);
+    return *Parsed;
 }
 
 QString TIniFile::Find(const QString& section, const QString& key) const {
-    if (InMemory) return FindIn(MemoryLines, section, key);
-    return FindIn(ReadRaw(Path).Lines, section, key);
+    return FindIn(Current(), section, key);
+}
+
+QString TIniFile::FindIn(const TParsed& parsed, const QString& section, const QString& key) {
+    const auto s = parsed.Values.constFind(NameKey(section));
+    if (s == parsed.Values.constEnd()) return {};
+    return s->value(NameKey(key));
 }
 
 QString TIniFile::FindIn(const QByteArray& content, const QString& section, const QString& key) {
-    return FindIn(SplitRaw(content).Lines, section, key);
-}
-
-QString TIniFile::FindIn(const QList<QByteArray>& lines, const QString& section, const QString& key) {
-    const TSpan span = FindSection(lines, section);
-    for (qsizetype i = span.First; i >= 0 && i < span.End; ++i) {
-        QString k, v;
-        if (SplitEntry(lines[i], k, v) && SameName(k, key)) return v.isNull() ? QString("") : v;
-    }
-    return {};
+    TParsed parsed;
+    Parse(parsed, content);
+    return FindIn(parsed, section, key);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
@@ -132,53 +216,52 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QString flat = value;
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    TRawFile raw;
-    if (InMemory) raw.Lines = MemoryLines;
-    else raw = ReadRaw(Path);
+    const TParsed& parsed = Current();
     // Writing a file we cannot read would drop every other setting in it.
-    if (raw.Unreadable) throw refused;
+    if (parsed.Unreadable && !InMemory) throw refused;
+    QList<QByteArray> lines = parsed.Lines;
     const QByteArray value8 = ToAnsi(flat);
     const QByteArray entry = ToAnsi(key) + '=' + value8;
-    const TSpan span = FindSection(raw.Lines, section);
+    const TSpan span = FindSection(parsed.Texts, section);
     if (span.First < 0) {
-        raw.Lines.append('[' + ToAnsi(section) + ']');
-        raw.Lines.append(entry);
+        lines.append('[' + ToAnsi(section) + ']');
+        lines.append(entry);
     } else {
         qsizetype insertAt = span.First;
         bool replaced = false;
         for (qsizetype i = span.First; i < span.End; ++i) {
             QString k, v;
-            if (SplitEntry(raw.Lines[i], k, v) && SameName(k, key)) {
-                raw.Lines[i] = ToAnsi(k) + '=' + value8;  // the key keeps its spelling
+            if (SplitEntry(parsed.Texts[i], k, v) && SameName(k, key)) {
+                lines[i] = ToAnsi(k) + '=' + value8;  // the key keeps its spelling
                 replaced = true;
                 break;
             }
-            if (!raw.Lines[i].trimmed().isEmpty()) insertAt = i + 1;
+            if (!lines[i].trimmed().isEmpty()) insertAt = i + 1;
         }
-        if (!replaced) raw.Lines.insert(insertAt, entry);
+        if (!replaced) lines.insert(insertAt, entry);
     }
 
+    const QByteArray eol = parsed.Crlf ? QByteArray("\r\n") : QByteArray("\n");
+    QByteArray data;
+    for (const QByteArray& line : lines) data += line + eol;
+
+    Store(data);
+}
+
+void TIniFile::Store(const QByteArray& data) {
+    auto written = std::make_shared<TParsed>();
+    Parse(*written, data);
     if (InMemory) {
-        MemoryLines = raw.Lines;
+        Parsed = std::move(written);
         return;
     }
-
-    // The platform refuses a read-only file even where the folder would allow
-    // replacing it.
-    const QByteArray native = QFile::encodeName(Path);
-    if (QFileInfo::exists(Path) && ::access(native.constData(), W_OK) != 0) throw refused;
-
-    const QByteArray eol = raw.Crlf ? QByteArray("\r\n") : QByteArray("\n");
-    QByteArray data;
-    for (const QByteArray& line : raw.Lines) data += line + eol;
-
-    QSaveFile f(Path);
-    if (!f.open(QIODevice::WriteOnly)) throw refused;
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        throw refused;
-    }
-    if (!f.commit()) throw refused;
+    Parsed.reset();
+    QString reason;
+    if (!SaveWholeFile(Path, data, reason)) throw std::runtime_error(("Unable to write to " + Path).toStdString());
+    // What was just written needs no parse from the disk.
+    written->Stamp = StampOf(Path);
+    written->Keep = written->Stamp.Exists;
+    Parsed = std::move(written);
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -190,20 +273,11 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 }
 
 void TIniFile::WriteNewSection(const QString& section, const QList<QPair<QString, QString>>& entries) {
-    const std::runtime_error refused(("Unable to write to " + Path).toStdString());
     QByteArray data = '[' + ToAnsi(section) + "]\n";
     for (const auto& [key, value] : entries) {
         QString flat = value;
         flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         data += ToAnsi(key) + '=' + ToAnsi(flat) + '\n';
     }
-    const QByteArray native = QFile::encodeName(Path);
-    if (QFileInfo::exists(Path) && ::access(native.constData(), W_OK) != 0) throw refused;
-    // A full disk lets a buffered write fail and the commit succeed: write unbuffered.
-    QSaveFile f(Path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(data) != data.size()) {
-        f.cancelWriting();
-        throw refused;
-    }
-    if (!f.commit()) throw refused;
+    Store(data);
 }

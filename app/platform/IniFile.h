@@ -2,12 +2,15 @@
 // The settings file: an initialisation file of [sections] and key=value lines in
 // Windows-1251. Names are compared without regard to letter case, a missing key
 // or file gives the caller's default, and every write reaches the disk at once,
-// replacing the file whole so a crash never leaves half a file.
+// replacing the file whole so a crash or a full disk never leaves half a file.
+// The file is parsed once per change, not once per key read.
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <memory>
 
 class TIniFile {
 public:
@@ -30,7 +33,8 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
     // Each throws std::runtime_error("Unable to write to <full path>") when the
-    // file cannot be written; the file then stays as it was.
+    // file cannot be written (also when it is there but could not be read: a
+    // named pipe, a file over 1 MB); the file then stays as it was.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
@@ -39,12 +43,23 @@ public:
     // in one replacement of the file. Throws as the writes do.
     void WriteNewSection(const QString& section, const QList<QPair<QString, QString>>& entries);
 
+    // No settings file is larger; anything larger is not read.
+    static constexpr qint64 MaxFileBytes = 1 << 20;
+
 private:
+    struct TParsed;
     QString Path;
     bool InMemory = false;
-    QList<QByteArray> MemoryLines;
+    // The file as last parsed, and the directory entry it was parsed from (in
+    // memory: the values as written).
+    mutable std::shared_ptr<const TParsed> Parsed;
 
+    // Replaces the file with data (in memory: keeps it); throws as the writes do.
+    void Store(const QByteArray& data);
+    // The file parsed, again only when it changed on disk since.
+    const TParsed& Current() const;
+    static void Parse(TParsed& parsed, const QByteArray& bytes);
     // The value of key in section, or a null string when there is none.
     QString Find(const QString& section, const QString& key) const;
-    static QString FindIn(const QList<QByteArray>& lines, const QString& section, const QString& key);
+    static QString FindIn(const TParsed& parsed, const QString& section, const QString& key);
 };

@@ -2,6 +2,7 @@
 // how it reports what goes wrong.
 #include "support/ProgramFixture.h"
 #include "platform/ReadOnly.h"
+#include "platform/SpecialFiles.h"
 
 #include "app/Main.h"
 #include "app/Music.h"
@@ -258,6 +259,31 @@ private slots:
         QVERIFY(!MainForm->Timer1->isActive());
         QVERIFY(!MainForm->PauseTB->isEnabled());
         QCOMPARE(MainForm->StartTBImage, 0);
+    }
+
+    // A named pipe or a link to /dev/zero in place of the settings or the
+    // champions file neither blocks nor fills the start-up: it is reported by
+    // its reader, naming the file, and the window comes up.
+    void specialFilesDoNotBlockStartUp_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("special");
+        QTest::addColumn<QString>("message");  // %1: the file's full path
+        for (TSpecial kind : {TSpecial::NamedPipe, TSpecial::LinkToDevZero}) {
+            QTest::addRow("settings, %s", SpecialName(kind)) << "Brikkamo.ini" << int(kind) << "Unable to write to %1";
+            QTest::addRow("champions, %s", SpecialName(kind))
+                << "BestRes.dat" << int(kind) << "Cannot read the champions table %1: it is not a regular file";
+        }
+    }
+    void specialFilesDoNotBlockStartUp() {
+        QFETCH(QString, file);
+        QFETCH(int, special);
+        QFETCH(QString, message);
+        TProgramFixture fixture;
+        QFile::remove(fixture.PathOf(file));
+        QVERIFY(MakeSpecial(TSpecial(special), fixture.PathOf(file)));
+        QVERIFY(fixture.CreateWindows());
+        QCOMPARE(fixture.Desktop.ErrorMessages(), QStringList(message.arg(fixture.PathOf(file))));
+        QVERIFY(StillSpecial(TSpecial(special), fixture.PathOf(file)));
     }
 
     // With a sound device, missing music and sound are listed in one message.

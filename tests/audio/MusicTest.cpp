@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -304,21 +305,78 @@ TEST_F(MusicTest, StartMusicFromTopSwitchesMusicOnFromTheFirstEntry) {
     EXPECT_TRUE(MusicPlayer()->Playing());
 }
 
-TEST_F(MusicTest, APieceThatCannotBeOpenedIsReportedAndLeavesTheMusicSilent) {
+// A piece that cannot be played is reported once and left out of the cycle,
+// under every name that stands for its file; the other pieces go on.
+TEST_F(MusicTest, APieceThatCannotBePlayedIsReportedOnceAndSkipped) {
     Piece("a.mid", Short);
+    Piece("c.mid", Short);
     WriteFile(Dir.path() + "/Music/b.mid", "MThd broken");
+    Scheme("Mix.txt", "a.mid\r\nb.mid\r\nc.mid\r\nB.MID\r\n");
+    Settings->WriteString("General", "Music scheme", "Mix.txt");
     StartUp();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Stand.Messages.isEmpty(); }, Patience));
+    ASSERT_TRUE(PlayUntil(5));
+    EXPECT_EQ(Played.mid(0, 5), (QStringList{"a.mid", "c.mid", "a.mid", "c.mid", "a.mid"}));
     EXPECT_EQ(Stand.Messages, QStringList{"The music file \"b.mid\" is damaged or is not a MIDI file."});
-    EXPECT_EQ(MusicIndex, 1);
-    EXPECT_FALSE(MusicPlayer()->Playing());
-    EXPECT_EQ(MusicPlayer()->Position(), MusicPlayer()->Length());
+    EXPECT_EQ(MusicList, (QStringList{"a.mid", "c.mid"}));
+}
 
-    // At start-up the error ends the set-up, with the current directory restored.
+// At start-up too: the set-up goes on past bad pieces (the sound file comes
+// after it), with the current directory restored, also when none can play.
+TEST_F(MusicTest, BadPiecesAtStartUpAreSkippedAndTheSetUpGoesOn) {
+    WriteFile(Dir.path() + "/Music/a.mid", "not MIDI");
+    WriteFile(Dir.path() + "/Music/b.mid", QByteArray());
+    Piece("c.mid", Short);
+    StartUp();
+    EXPECT_EQ(Stand.Messages, (QStringList{"The music file \"a.mid\" is damaged or is not a MIDI file.",
+                                           "The music file \"b.mid\" is damaged or is not a MIDI file."}));
+    EXPECT_EQ(MusicList, QStringList{"c.mid"});
+    EXPECT_EQ(MusicIndex, 0);
+    EXPECT_TRUE(MusicPlayer()->Playing());
+    EXPECT_EQ(Progress, (std::vector<int>{40, 50, 60}));
+
     ShutDownMusic();
-    QFile::remove(Dir.path() + "/Music/a.mid");
-    EXPECT_THROW(SetUpMusic(Missing, {}), EMidiDeviceError);
+    Stand.Messages.clear();
+    QFile::remove(Dir.path() + "/Music/c.mid");
+    EXPECT_NO_THROW(SetUpMusic(Missing, {}));
+    EXPECT_EQ(Stand.Messages.size(), 2);
+    EXPECT_TRUE(MusicList.isEmpty());
+    EXPECT_FALSE(MusicPlayer()->Playing());
+    CheckMusicGoing();  // nothing left to try
+    EXPECT_EQ(Stand.Messages.size(), 2);
     EXPECT_EQ(QDir::currentPath(), QDir(Dir.path()).canonicalPath());
+}
+
+// A named pipe or a link to /dev/zero among the pieces neither blocks nor
+// fills the music: it cannot be opened, and is skipped as a bad piece.
+TEST_F(MusicTest, APieceThatIsNoRegularFileIsSkipped) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Dir.path() + "/Music/a.mid").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", Dir.path() + "/Music/b.mid"));
+    Piece("c.mid", Short);
+    StartUp();
+    EXPECT_EQ(Stand.Messages, (QStringList{"The music file \"a.mid\" cannot be opened.",
+                                           "The music file \"b.mid\" cannot be opened."}));
+    EXPECT_EQ(MusicList, QStringList{"c.mid"});
+}
+
+// Records name files inside the music folder only; one that reaches out of it
+// is a bad record, dropped like one naming no file.
+TEST_F(MusicTest, SchemeRecordsOutsideTheMusicFolderAreRefused) {
+    Piece("a.mid", Short);
+    QDir(Dir.path() + "/Music").mkdir("Sub");
+    Piece("Sub/s.mid", Short);
+    WriteFile(Dir.path() + "/BestRes.dat", QByteArray(1056, '\0'));
+    WriteFile(Dir.path() + "/outside.mid", MakeMidi(Short));
+    const QByteArray outside = QFile::encodeName(Dir.path() + "/outside.mid");
+    Scheme("Mix.txt", "../BestRes.dat\r\n..\\outside.mid\r\n" + outside + "\r\nSub/../../outside.mid\r\n"
+                      "..\r\n./a.mid\r\nsub\\s.mid\r\nSub/../a.mid\r\n");
+    EXPECT_EQ(ReadMusicScheme(Dir.path() + "/Music/Mix.txt", Dir.path() + "/Music"),
+              (QStringList{"./a.mid", "sub\\s.mid", "Sub/../a.mid"}));
+
+    Scheme("Out.txt", "../BestRes.dat\r\n../outside.mid\r\n");
+    Settings->WriteString("General", "Music scheme", "Out.txt");
+    StartUp();
+    EXPECT_EQ(Stand.Messages, QStringList{"Bad music scheme."});
+    EXPECT_EQ(MusicList, QStringList{"a.mid"});
 }
 
 int main(int argc, char** argv) {

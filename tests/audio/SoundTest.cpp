@@ -2,6 +2,7 @@
 // disk driver (as fast as the CPU allows), so a test sees what was played.
 
 #include "AudioTestKit.h"
+#include "DiskOutput.h"
 #include "app/Music.h"
 #include "app/Sound.h"
 
@@ -45,13 +46,8 @@ protected:
     // Frames of the mixed output with a sample clearly above silence.
     qint64 LoudFrames() {
         CloseSoundDevice();
-        QFile f(Output);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        const auto* s = reinterpret_cast<const int16_t*>(bytes.constData());
-        qint64 loud = 0;
-        for (qsizetype i = 0; i + 1 < bytes.size() / 2; i += 2)
-            if (std::abs(s[i]) > 300 || std::abs(s[i + 1]) > 300) ++loud;
+        const qint64 loud = ::LoudFrames(Output);
+        EXPECT_GE(loud, 0);
         return loud;
     }
 };

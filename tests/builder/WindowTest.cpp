@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "app/platform/Globals.h"
 #include "net/ScriptedPeer.h"
+#include "platform/FullDisk.h"
 #include "net/SmtpClient.h"
 #include "net/SmtpSink.h"
 #include "render/BricksScheme.h"
@@ -342,6 +343,37 @@ private slots:
         QCOMPARE(ReadFile(BricksPath(current)), before);
         QVERIFY(Form->CreateTB->isEnabled());
         QCOMPARE(Prompt(), PromptSend);
+        QVERIFY(Form->WebTB->isEnabled());
+    }
+
+    // A disk that runs full under the save (the file layer's seam; the scheme
+    // file's own test meets a real one): the builder's message, the scheme in
+    // use whole and still shown, and Create usable again.
+    void AFullDiskKeepsTheOldSchemeAndCreateUsable() {
+        const QString current = OptionsForm->BricksSchemeCB->currentText();
+        const QByteArray before = ReadFile(BricksPath(current));
+        const QStringList entries = BricksEntries();
+        const QImage shown = MainForm->Game->Pictures[1];
+        AddAll();
+        Form->FileNameEdit->setText(current);
+        Desk.YesNoAnswers << true << true;
+        TFullDisk disk(TDiskKind::Seam);
+        disk.Fill();
+        Form->CreateTB->click();
+        QCOMPARE(Desk.Messages.size(), 1);
+        QVERIFY2(Desk.Messages[0].startsWith("Unable to write the bricks scheme file \"") &&
+                     Desk.Messages[0].contains(current),
+                 qPrintable(Desk.Messages[0]));
+        QCOMPARE(ReadFile(BricksPath(current)), before);
+        QCOMPARE(BricksEntries(), entries);
+        QCOMPARE(MainForm->Game->Pictures[1], shown);
+        QVERIFY(Form->CreateTB->isEnabled());
+        QVERIFY(!Form->WebTB->isEnabled());
+
+        disk.Free();
+        Form->CreateTB->click();
+        QCOMPARE(Desk.Messages.size(), 1);
+        QCOMPARE(MainForm->Game->Pictures[1], DecodeJpeg(ReadBuilderPicture(Files[0]).Jpeg));
         QVERIFY(Form->WebTB->isEnabled());
     }
 

@@ -1,7 +1,9 @@
 #include "app/Sound.h"
 #include "app/platform/Platform.h"
 #include "champions/BPList.h"
+#include "platform/FullDisk.h"
 #include "platform/ReadOnly.h"
+#include "platform/SpecialFiles.h"
 #include "TableBytes.h"
 
 #include <QDir>
@@ -341,17 +343,68 @@ private slots:
         QVERIFY(form.Table.Slot(0, 1).Occupied());
     }
 
-    void aShortFileIsReportedAndTheRestIsEmpty() {
+    // The full disk of the files' own layer (the table test meets a real one
+    // too): the save message, the old file whole, the result not handed on.
+    void aFullDiskIsReportedAndKeepsTheFile() {
         QByteArray file(1056, '\0');
-        PutBlock(file, 0, {50, 40});
-        QVERIFY(WriteFile(Path, file.left(100)));
+        PutBlock(file, 0, {50});
+        QVERIFY(WriteFile(Path, file));
+        TBestPlayerForm form(nullptr, Path);
+        TFullDisk disk(TDiskKind::Seam);
+        disk.Fill();
+        StandIn.Answer = QStringLiteral("Dee");
+        form.RecordGameResult(70, 2);
+        QCOMPARE(StandIn.Messages.size(), 1);
+        QVERIFY2(StandIn.Messages[0].startsWith("Cannot save the champions table " + Path),
+                 qPrintable(StandIn.Messages[0]));
+        QCOMPARE(ReadFile(Path), file);
+        QVERIFY(!form.WebTB->isEnabled());
+        QVERIFY(ResultsGiven.isEmpty());
+    }
+
+    // A table that could not be read is reported as it is read, and never
+    // written over: the first result that cannot be kept says so once, and
+    // the results of the run stay in the window.
+    void anUnreadableTableIsNeverWrittenOver_data() {
+        QTest::addColumn<QByteArray>("bytes");  // a regular file of these bytes...
+        QTest::addColumn<int>("special");       // ...unless this is a TSpecial
+        QByteArray full(1056, '\0');
+        PutBlock(full, 0, {50, 40});
+        QTest::newRow("a damaged length") << full.left(100) << -1;
+        QTest::newRow("named pipe") << QByteArray() << int(TSpecial::NamedPipe);
+        QTest::newRow("link to /dev/zero") << QByteArray() << int(TSpecial::LinkToDevZero);
+    }
+
+    void anUnreadableTableIsNeverWrittenOver() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, special);
+        QFile::remove(Path);
+        if (special >= 0) QVERIFY(MakeSpecial(TSpecial(special), Path));
+        else QVERIFY(WriteFile(Path, bytes));
+        const auto unchanged = [&] {
+            return special >= 0 ? StillSpecial(TSpecial(special), Path) : ReadFile(Path) == bytes;
+        };
+
         TBestPlayerForm form(nullptr, Path);
         QCOMPARE(StandIn.Messages.size(), 1);
-        QVERIFY2(StandIn.Messages[0].contains("BestRes.dat"), qPrintable(StandIn.Messages[0]));
-        QCOMPARE(form.Table.ToBytes(), file.left(100) + QByteArray(956, '\0'));
-        QCOMPARE(ReadFile(Path).size(), 100);  // untouched until the next save
-        QVERIFY(form.SaveTable());
-        QCOMPARE(ReadFile(Path), form.Table.ToBytes());
+        QVERIFY2(StandIn.Messages[0].contains(Path), qPrintable(StandIn.Messages[0]));
+        if (special < 0) QCOMPARE(form.Table.ToBytes(), bytes + QByteArray(956, '\0'));
+
+        StandIn.Answer = QStringLiteral("Ann");
+        form.RecordGameResult(70, 2);
+        QCOMPARE(StandIn.Messages.size(), 2);
+        QCOMPARE(StandIn.Messages[1], "The champions table " + Path +
+                                          " could not be read, so the results of this run cannot be kept in it.");
+        QVERIFY(unchanged());
+        QVERIFY(form.WebTB->isEnabled());  // the result may still be sent
+        QCOMPARE(form.Table.Slot(0, 1).NameText(), QStringLiteral("Ann"));
+
+        form.RecordGameResult(80, 3);
+        StandIn.Yes = true;
+        form.DeleteButtonClick();
+        QCOMPARE(StandIn.Messages.size(), 2);  // told once
+        QVERIFY(unchanged());
+        QVERIFY(!form.Table.Slot(0, 1).Occupied());
     }
 
     // Not a check: BRIKKAMO_SHOT=<file> saves a picture of the window to look at.

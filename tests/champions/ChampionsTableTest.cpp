@@ -1,5 +1,7 @@
 #include "champions/ChampionsTable.h"
+#include "platform/FullDisk.h"
 #include "platform/ReadOnly.h"
+#include "platform/SpecialFiles.h"
 #include "TableBytes.h"
 
 #include <QDir>
@@ -7,9 +9,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
+
+// The message of a Load that fails; empty when it does not.
+std::string LoadError(TChampionsTable& table, const QString& path) {
+    try {
+        table.Load(path);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return {};
+}
 
 // Where a new result lands among the block's scores, and which scores remain.
 TEST(ChampionsTable, InsertPlacesTheResultBelowEveryScoreAtLeastAsGreat) {
@@ -107,13 +120,9 @@ TEST(ChampionsTable, AShortFileIsReportedAndTheRestIsEmpty) {
     PutBlock(full, 1, {9});
     ASSERT_TRUE(WriteFile(path, full.left(340)));  // block 0 but its spare slot, block 1 missing
     TChampionsTable table;
-    try {
-        table.Load(path);
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("340"), std::string::npos) << e.what();
-    }
+    const std::string error = LoadError(table, path);
+    EXPECT_NE(error.find(path.toStdString()), std::string::npos) << error;
+    EXPECT_NE(error.find("340"), std::string::npos) << error;
     EXPECT_EQ(table.ToBytes(), full.left(340) + QByteArray(716, '\0'));
     EXPECT_EQ(table.Slot(0, 3).Score, 10u);
     EXPECT_FALSE(table.Slot(1, 1).Occupied());
@@ -137,6 +146,75 @@ TEST(ChampionsTable, AFailedSaveKeepsTheOldFileWhole) {
     }
     table.Save(path);
     EXPECT_EQ(ReadFile(path), table.ToBytes());
+}
+
+TEST(ChampionsTable, AFullDiskKeepsTheWholeOldFile) {
+    ForEachFullDisk([](TFullDisk& disk) {
+        SCOPED_TRACE(disk.Name());
+        const QString path = disk.FilePath("BestRes.dat");
+        QByteArray old(1056, '\0');
+        PutBlock(old, 0, {50, 40, 30, 20, 10});
+        ASSERT_TRUE(WriteFile(path, old));
+        TChampionsTable table;
+        table.Load(path);
+        table.Insert(0, 99, 1);
+        disk.Fill();
+        try {
+            table.Save(path);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Cannot save the champions table " + path.toStdString()),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(ReadFile(path), old);
+        EXPECT_EQ(disk.Entries(), QStringList{"BestRes.dat"});
+        disk.Free();
+        table.Save(path);
+        EXPECT_EQ(ReadFile(path), table.ToBytes());
+    });
+}
+
+// A file that could not be read is reported and then never written over: a
+// new table saved there would lose every result it holds.
+TEST(ChampionsTable, AnUnreadableFileIsNeverWrittenOver) {
+    QByteArray full(1056, '\0');
+    PutBlock(full, 0, {50, 40, 30, 20, 10});
+    struct Case {
+        const char* what;
+        QByteArray bytes;  // a regular file of these bytes, unless special
+        std::optional<TSpecial> special;
+        const char* fault;
+    } cases[] = {
+        {"a damaged length: short", full.left(340), {}, "340 of its 1056 bytes"},
+        {"a damaged length: long", full + "x", {}, "longer than its 1056 bytes"},
+        {"named pipe", {}, TSpecial::NamedPipe, "not a regular file"},
+        {"link to /dev/zero", {}, TSpecial::LinkToDevZero, "not a regular file"},
+        {"folder", {}, TSpecial::Folder, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("BestRes.dat");
+        if (c.special) ASSERT_TRUE(MakeSpecial(*c.special, path));
+        else ASSERT_TRUE(WriteFile(path, c.bytes));
+        TChampionsTable table;
+        const std::string error = LoadError(table, path);
+        EXPECT_NE(error.find(path.toStdString()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        EXPECT_FALSE(table.Kept());
+        table.Insert(0, 99, 1);
+        EXPECT_THROW(table.Save(path), std::runtime_error);
+        if (c.special) EXPECT_TRUE(StillSpecial(*c.special, path));
+        else EXPECT_EQ(ReadFile(path), c.bytes);
+
+        // A later good read keeps the table again.
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        ASSERT_TRUE(WriteFile(path, full));
+        table.Load(path);
+        EXPECT_TRUE(table.Kept());
+    }
 }
 
 }  // namespace

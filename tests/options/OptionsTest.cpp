@@ -2,6 +2,7 @@
 // stand-in desktop, the handlers driven by clicks and chosen items, the music
 // through its real player on SDL's dummy device.
 #include "support/ProgramFixture.h"
+#include "platform/FullDisk.h"
 #include "platform/ReadOnly.h"
 
 #include "app/Main.h"
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,6 +43,11 @@ const QByteArray PaddedScheme = "  Night Shift.mid  \r\n"
                                 "Cloud Hopper.mid \r\n"
                                 "Missing.mid\r\n";
 const QByteArray EmptyScheme = "\tCloud Hopper.mid\r\nMissing.mid\r\n  \r\n";
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -482,13 +489,27 @@ private slots:
         QCOMPARE(Errors().size(), 1);
     }
 
-    // A settings file that refuses writes: each handler reports it and stops,
-    // and nothing crashes; the champions still follow the bricks being dealt,
-    // and the game resumes when the dialog closes.
+    // A settings file that refuses writes, read-only or on a full disk: each
+    // handler reports it and stops, the file stays whole and nothing crashes;
+    // the champions still follow the bricks being dealt, and the game resumes
+    // when the dialog closes.
+    void refusedWritesAreReported_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("full disk") << true;
+    }
     void refusedWritesAreReported() {
+        QFETCH(bool, fullDisk);
+        const QByteArray before = ReadFile(Fixture->SettingsPath());
         MainForm->StartTB->click();
-        TReadOnly guard(Fixture->SettingsPath());
-        if (!guard.Refuses()) QSKIP("this system lets the write through");
+        std::optional<TReadOnly> guard;
+        TFullDisk disk(TDiskKind::Seam);  // the file layer's seam; the settings test meets a real one too
+        if (fullDisk) {
+            disk.Fill();
+        } else {
+            guard.emplace(Fixture->SettingsPath());
+            if (!guard->Refuses()) QSKIP("this system lets the write through");
+        }
         OpenModally(
             [&] {
                 ClickBox(F->SoundCB);
@@ -508,6 +529,7 @@ private slots:
         Choose(F->SchemeCB, "Padded.txt");
         QCOMPARE(Errors().size(), 4);
         QCOMPARE(Errors().last(), Refused());
+        QCOMPARE(ReadFile(Fixture->SettingsPath()), before);
     }
 
     // "Create new scheme" shows the bricks file builder over the dialog, modally.

@@ -1,5 +1,7 @@
 #include "app/platform/IniFile.h"
+#include "platform/FullDisk.h"
 #include "platform/ReadOnly.h"
+#include "platform/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,6 +190,85 @@ TEST_F(IniFileTest, AnUnreadableFileIsNotOverwritten) {
     EXPECT_THROW(ini.WriteInteger("General", "Size", 5), std::runtime_error);
     QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(Bytes(), before);
+}
+
+// A full disk fails the write and leaves the whole old file, however it is met.
+TEST(IniFileFullDisk, AFailedWriteThrowsAndKeepsTheWholeOldFile) {
+    ForEachFullDisk([](TFullDisk& disk) {
+        SCOPED_TRACE(disk.Name());
+        const QString path = disk.FilePath("Brikkamo.ini");
+        const QByteArray before = "[General]\nSize=3\nName=Olev Tarkan\n";
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+        }
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 3);
+        disk.Fill();
+        try {
+            ini.WriteString("General", "City", QString(5000, QLatin1Char('m')));
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), ("Unable to write to " + path).toStdString());
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(disk.Entries(), QStringList{"Brikkamo.ini"});  // no temporary file left
+        EXPECT_EQ(ini.ReadString("General", "Name", ""), "Olev Tarkan");
+
+        disk.Free();
+        ini.WriteInteger("General", "Size", 4);
+        EXPECT_EQ(TIniFile(path).ReadInteger("General", "Size", 1), 4);
+    });
+}
+
+// A named pipe, a device or a folder is not a settings file, nor is one far
+// larger than any real one: reads give the defaults at once (never wait on the
+// pipe), and writes are refused without replacing what is there.
+TEST_F(IniFileTest, OnlyARegularFileOfAtMostOneMegabyteIsRead) {
+    for (TSpecial kind : AllSpecials) {
+        SCOPED_TRACE(SpecialName(kind));
+        const QString path = Dir.filePath(QString("special %1.ini").arg(int(kind)));
+        ASSERT_TRUE(MakeSpecial(kind, path));
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 1);
+        EXPECT_EQ(ini.ReadString("General", "Name", "Olev Tarkan"), "Olev Tarkan");
+        try {
+            ini.WriteInteger("General", "Size", 5);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), ("Unable to write to " + path).toStdString());
+        }
+        EXPECT_TRUE(StillSpecial(kind, path));
+    }
+
+    QByteArray large = "[General]\nSize=3\n";
+    large += QByteArray(TIniFile::MaxFileBytes - large.size(), ';');
+    Put(large);
+    EXPECT_EQ(TIniFile(Path).ReadInteger("General", "Size", 1), 3);  // the bound itself is read
+    Put(large + ";");
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 1);
+    EXPECT_THROW(ini.WriteInteger("General", "Size", 5), std::runtime_error);
+    EXPECT_EQ(Bytes().size(), large.size() + 1);
+}
+
+// The file is parsed once per change: what another program writes into it
+// between two reads is seen, and so is every write of our own.
+TEST_F(IniFileTest, EveryChangeOfTheFileIsSeenByTheNextRead) {
+    Put("[General]\nSize=3\n");
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 3);
+    Put("[General]\nSize=5\n");  // the same length, written in place
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 5);
+    ini.WriteInteger("General", "Size", 6);
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 6);
+    EXPECT_TRUE(QFile::remove(Path));
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 1);
+    Put("[General]\nSize=7\n[general]\nSize=8\nName=second block\n");
+    EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 7);  // the first block of a section counts
+    EXPECT_EQ(ini.ReadString("General", "Name", "none"), "none");
 }
 
 }  // namespace

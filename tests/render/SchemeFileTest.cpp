@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "platform/FullDisk.h"
+#include "platform/SpecialFiles.h"
 #include "render/BricksScheme.h"
 #include "render/Jpeg.h"
 #include "render/StreamBytes.h"
@@ -231,6 +233,62 @@ TEST(SchemeFile, AFileCutShortAnywhereIsRefused) {
     ASSERT_EQ(DecodeBricksScheme(file, "whole.brk").Author, QStringLiteral("Tester"));
     for (qsizetype size = 0; size < file.size(); size += 13)
         EXPECT_THROW(DecodeBricksScheme(file.left(size), "cut.brk"), EBricksSchemeError) << size;
+}
+
+TEST(SchemeFile, AFullDiskKeepsTheWholeOldScheme) {
+    ForEachFullDisk([](TFullDisk& disk) {
+        SCOPED_TRACE(disk.Name());
+        const QString path = disk.FilePath("Mine.brk");
+        SaveBricksScheme(path, "Old", FakeJpegs());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray old = f.readAll();
+        f.close();
+        disk.Fill();
+        try {
+            SaveBricksScheme(path, "New", RealJpegs());
+            ADD_FAILURE() << "no error";
+        } catch (const EBricksSchemeError& e) {
+            EXPECT_NE(std::string(e.what()).find("Unable to write the bricks scheme file \"" + path.toStdString()),
+                      std::string::npos)
+                << e.what();
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        EXPECT_EQ(disk.Entries(), QStringList{"Mine.brk"});
+    });
+}
+
+// A named pipe must not block the reader, nor a device fill the memory; a
+// file larger than ten of the largest pictures and an author line is no
+// scheme either. Each is refused by the file's name.
+TEST(SchemeFile, OnlyARegularFileWithinTheFormatsSizeIsRead) {
+    QTemporaryDir dir;
+    for (TSpecial kind : AllSpecials) {
+        SCOPED_TRACE(SpecialName(kind));
+        const QString path = dir.filePath(QStringLiteral("special%1.brk").arg(int(kind)));
+        ASSERT_TRUE(MakeSpecial(kind, path));
+        try {
+            LoadBricksScheme(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const EBricksSchemeError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot open the bricks scheme file \"" + path.toStdString() + "\": it is not a regular file.");
+        }
+    }
+    EXPECT_EQ(SchemeMaxFileBytes, 255 + 10 * (2 + 65535));
+    const QString large = dir.filePath("large.brk");
+    QFile f(large);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(SchemeMaxFileBytes + 1));
+    f.close();
+    try {
+        LoadBricksScheme(large);
+        ADD_FAILURE() << "accepted";
+    } catch (const EBricksSchemeError& e) {
+        EXPECT_NE(std::string(e.what()).find("large.brk\" is damaged: it is too large"), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(ShippedSchemes, LoadWithTenDistinctSmallBaselinePictures) {

@@ -1,0 +1,61 @@
+// Start-up with music that cannot play: the whole program body, its sound
+// written to a file by SDL's disk driver, so the test hears the effects.
+#include "support/ProgramFixture.h"
+#include "DiskOutput.h"
+
+#include "app/MidiPlay.h"
+#include "app/Music.h"
+#include "app/Sound.h"
+#include "app/platform/Globals.h"
+#include "tools/Options.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class StartupAudioTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Out;
+
+private slots:
+    void initTestCase() { qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(Out.filePath("out.raw"))); }
+
+    // One bad piece first in the folder: it is reported by name and left out of
+    // the cycle, the next piece is ready, and start-up goes on to the sound file.
+    void aBadPieceLeavesTheSoundEffectsWorking() {
+        TProgramFixture fixture;
+        fixture.WriteSettings({"Music scheme=", "Music=0", "Sound=1"});  // music quiet: only the effect is heard
+        QFile bad(fixture.PathOf("Music/000 Broken.mid"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("MThd broken");
+        bad.close();
+
+        QVERIFY(fixture.CreateWindows());
+        QCOMPARE(fixture.Desktop.ErrorMessages(),
+                 QStringList("The music file \"000 Broken.mid\" is damaged or is not a MIDI file."));
+        QCOMPARE(MusicList.size(), 3);
+        QVERIFY(!MusicList.contains("000 Broken.mid"));
+        QVERIFY(MusicPlayer() && MusicPlayer()->Length() > 0);
+        QVERIFY(OptionsForm->MusicCB->isEnabled());
+        QVERIFY(OptionsForm->SoundCB->isEnabled() && OptionsForm->SoundCB->isChecked());
+
+        PlaySoundEffect(DropSound, true);
+        fixture.DestroyWindows();
+        CloseSoundDevice();
+        const qint64 loud = LoudFrames(Out.filePath("out.raw"));
+        QVERIFY2(loud > 1000, qPrintable(QString::number(loud)));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    qputenv("SDL_AUDIODRIVER", "disk");
+    PrepareHeadlessEnvironment();
+    QApplication app(argc, argv);
+    StartupAudioTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "StartupAudioTest.moc"
