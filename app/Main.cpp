@@ -7,7 +7,8 @@
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
 #include "engine/MathBrikkaUnit.h"
-#include "engine/Random.h"
+#include "base/Random.h"
+#include "base/SettingsKeys.h"
 #include "render/GraphBrikkaUnit.h"
 #include "tools/BrikkamoHelp.h"
 #include "tools/MyAbout.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-const QString General = QStringLiteral("General");
+const QString General = QLatin1String(SettingsKey::Section);
 
 // The auto-repeat of a held arrow: a first pause, then steady steps.
 constexpr int RepeatDelayMs = 400;
@@ -424,7 +425,7 @@ void TMainForm::StartTBClick() {
     SpawnBrick(false);
     Game->ShowNewBrick();
     ResetPanels();
-    Settings->WriteInteger(General, QStringLiteral("Starting level"), Game->StartLevel);
+    Settings->WriteInteger(General, SettingsKey::StartingLevel.Name, Game->StartLevel);
     GameRunning = true;
     PauseTB->setChecked(false);
     PauseTB->setEnabled(true);
@@ -511,7 +512,7 @@ void TMainForm::SizeUpDownClick() { SizePanel->setText(QString::number(SizeUpDow
 void TMainForm::SizeUpDownMouseUp() {
     const int position = SizeUpDown->Position();
     if (position == LastAppliedSize) return;
-    Settings->WriteInteger(General, QStringLiteral("Size"), position);
+    Settings->WriteInteger(General, SettingsKey::Size.Name, position);
     const bool running = Timer1->isActive();
     Timer1->stop();
     LastAppliedSize = static_cast<uint16_t>(position);

@@ -10,12 +10,13 @@
 #include "app/platform/Platform.h"
 #include "app/platform/StartupTrace.h"
 #include "engine/MathBrikkaUnit.h"
-#include "engine/Random.h"
+#include "base/Random.h"
+#include "base/SettingsKeys.h"
 #include "render/GraphBrikkaUnit.h"
 #include "tools/Options.h"
 
 #include "champions/BPList.h"
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 #include "champions/SendResult.h"
 #include "tools/BFBuilder.h"
 #include "tools/BrikkamoHelp.h"
@@ -33,33 +34,7 @@
 
 namespace {
 
-const QString General = QStringLiteral("General");
-
-struct TDefault {
-    const char* Key;
-    enum { Integer, Text } Kind;
-    int Number;
-    const char* String;
-};
-
-// The keys of a first start, in their order.
-const TDefault Defaults[] = {
-    {"Size", TDefault::Integer, 1, nullptr},
-    {"Starting level", TDefault::Integer, 1, nullptr},
-    {"Show next brick", TDefault::Integer, 1, nullptr},
-    {"Game type", TDefault::Text, 0, ""},
-    {"Background color", TDefault::Text, 0, "$00B0FFFF"},
-    {"Bricks scheme", TDefault::Text, 0, "Scheme02.brk"},
-    {"Sound", TDefault::Integer, 1, nullptr},
-    {"Music", TDefault::Integer, 1, nullptr},
-    {"Shuffling music", TDefault::Integer, 0, nullptr},
-    {"Music scheme", TDefault::Text, 0, "Scheme01.txt"},
-    {"Name", TDefault::Text, 0, "Olev Tarkan"},
-    {"City", TDefault::Text, 0, "Moscow"},
-    {"Country", TDefault::Text, 0, "Russia"},
-    {"Email", TDefault::Text, 0, ""},
-    {"EmailYes", TDefault::Integer, 0, nullptr},
-};
+const QString General = QLatin1String(SettingsKey::Section);
 
 // Thrown by a step after which the program cannot go on; its message was shown.
 struct TEndProgram {};
@@ -87,9 +62,12 @@ int LoadFirstReadableScheme(TGraphBrikka* game, const QStringList& schemes, int 
 void TMainForm::WriteDefaultSettings() {
     // One replacement of the file instead of one per key: each is a disk sync.
     QList<QPair<QString, QString>> entries;
-    for (const TDefault& d : Defaults)
-        entries.append({QLatin1String(d.Key),
-                        d.Kind == TDefault::Integer ? QString::number(d.Number) : QLatin1String(d.String)});
+    for (const TSettingKey& key : SettingsKey::FirstStart) {
+        const QString value = key.Kind == TSettingKey::TKind::Text     ? QString::fromLatin1(key.Words)
+                              : key.Kind == TSettingKey::TKind::Colour ? ColorToText(key.Colour)
+                                                                : QString::number(key.Number);
+        entries.append({QLatin1String(key.Name), value});
+    }
     Settings->WriteNewSection(General, entries);
 }
 
@@ -141,7 +119,7 @@ void TMainForm::StartupSteps(bool& boardReady) {
         }
         QComboBox* box = OptionsForm->BricksSchemeCB;
         box->addItems(schemes);
-        const QString saved = Settings->ReadString(General, QStringLiteral("Bricks scheme"), QString());
+        const QString saved = Settings->ReadString(General, SettingsKey::BricksScheme.Name, QString());
         int chosen = 0;
         for (int i = 0; i < schemes.size(); ++i)
             if (schemes[i].compare(saved, Qt::CaseInsensitive) == 0) { chosen = i; break; }
@@ -152,29 +130,30 @@ void TMainForm::StartupSteps(bool& boardReady) {
         OptionsForm->BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
     }
 
-    int size = Settings->ReadInteger(General, QStringLiteral("Size"), 1);
+    int size = Settings->ReadInteger(General, SettingsKey::Size.Name, SettingsKey::Size.Number);
     if (size < 1 || size > Game->SizeCount) size = 1;
     SizeUpDown->SetPosition(size);
     SizePanel->setText(QString::number(size));
     Game->CellSize = (size - 1) * Game->SizeStep + 12;
     ArrangeWindow();
 
-    int level = Settings->ReadInteger(General, QStringLiteral("Starting level"), 1);
+    int level = Settings->ReadInteger(General, SettingsKey::StartingLevel.Name, SettingsKey::StartingLevel.Number);
     if (level < 1 || level > 10) level = 1;
     Game->StartLevel = static_cast<uint8_t>(level);
     Game->ChangeLevel(static_cast<uint8_t>(level));
     LevelUpDown->SetPosition(level);
     LevelPanel->setText(QString::number(level));
 
-    OptionsForm->ShowNextBrickCB->setChecked(Settings->ReadBool(General, QStringLiteral("Show next brick"), true));
+    OptionsForm->ShowNextBrickCB->setChecked(Settings->ReadBool(General, SettingsKey::ShowNextBrick.Name,
+                                                                    SettingsKey::ShowNextBrick.On()));
 
-    const QString typeText = Settings->ReadString(General, QStringLiteral("Game type"), QString());
+    const QString typeText = Settings->ReadString(General, SettingsKey::GameType.Name, SettingsKey::GameType.Words);
     const int gameType = typeText == QLatin1String("Pentikka") ? gtPentikka
                          : typeText == QLatin1String("Heapikka") ? gtHeapikka
                                                                  : gtBrikka;
 
     uint32_t color = DefaultBackColor;
-    if (!TextToColor(Settings->ReadString(General, QStringLiteral("Background color"),
+    if (!TextToColor(Settings->ReadString(General, SettingsKey::BackgroundColor.Name,
                                           ColorToText(DefaultBackColor)),
                      color))
         color = DefaultBackColor;
@@ -214,7 +193,7 @@ void TMainForm::SetUpSoundAndMusic() {
     const QString soundFile = Paths().SoundFile();
     if (QFileInfo::exists(soundFile) && LoadSoundFile(soundFile)) {
         OptionsForm->SoundCB->setEnabled(true);
-        OptionsForm->SoundCB->setChecked(Settings->ReadBool(General, QStringLiteral("Sound"), true));
+        OptionsForm->SoundCB->setChecked(Settings->ReadBool(General, SettingsKey::Sound.Name, SettingsKey::Sound.On()));
     } else {
         missing << QStringLiteral("Brikkamo.snd");
     }

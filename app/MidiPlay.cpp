@@ -8,7 +8,7 @@
 #include "app/Sound.h"
 #include "app/platform/Paths.h"
 #include "app/platform/StartupTrace.h"
-#include "files/WholeFile.h"
+#include "base/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,7 +10,9 @@
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
-#include "files/WholeFile.h"
+#include "base/NoCase.h"
+#include "base/SettingsKeys.h"
+#include "base/WholeFile.h"
 #include "tools/Options.h"
 
 #include <QCheckBox>
@@ -24,7 +26,7 @@
 
 namespace {
 
-const QString Section = QStringLiteral("General");
+const QString Section = QLatin1String(SettingsKey::Section);
 const QString NoMusicScheme = QStringLiteral("<No music scheme>");
 const QString NoMusicFiles = QStringLiteral("music\\*.mid");
 constexpr qint64 MaxMusicSchemeBytes = 1 << 20;
@@ -173,7 +175,7 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     report(40);
 
     MusicList.clear();
-    const QString scheme = Settings() ? Settings()->ReadString(Section, QStringLiteral("Music scheme"), {}) : QString();
+    const QString scheme = Settings() ? Settings()->ReadString(Section, SettingsKey::MusicScheme.Name, {}) : QString();
     if (schemeBox) schemeBox->setCurrentIndex(scheme.isEmpty() ? -1 : schemeBox->findText(scheme, Qt::MatchFixedString));
     if (!scheme.isEmpty()) {
         const QString path = FileInFolders(folders, scheme);
@@ -182,7 +184,7 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
             if (MusicList.isEmpty()) Platform().ShowMessage(QStringLiteral("Bad music scheme."));
         } else {
             Platform().ShowMessage(QStringLiteral("The music scheme not found."));
-            WriteSetting(QStringLiteral("Music scheme"), QString());
+            WriteSetting(SettingsKey::MusicScheme.Name, QString());
         }
     }
     report(50);
@@ -201,11 +203,12 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     TIniFile* settings = Settings();
     if (QCheckBox* box = MusicBox()) {
         box->setEnabled(true);
-        box->setChecked(settings ? settings->ReadBool(Section, QStringLiteral("Music"), true) : true);
+        box->setChecked(settings ? settings->ReadBool(Section, SettingsKey::Music.Name, SettingsKey::Music.On()) : SettingsKey::Music.On());
     }
     if (QCheckBox* box = ShufflingBox()) {
         box->setEnabled(true);
-        box->setChecked(settings ? settings->ReadBool(Section, QStringLiteral("Shuffling music"), false) : false);
+        box->setChecked(settings ? settings->ReadBool(Section, SettingsKey::ShufflingMusic.Name, SettingsKey::ShufflingMusic.On())
+                                 : SettingsKey::ShufflingMusic.On());
     }
     if (schemeBox) schemeBox->setEnabled(schemeBox->count() > 1);
     if (ShufflingOn()) ShuffleStrings(MusicList);
@@ -225,12 +228,12 @@ void MusicSwitched(bool on) {
     if (!State.Player) return;
     if (on) State.Player->Play();
     else State.Player->Stop();
-    WriteSetting(QStringLiteral("Music"), on);
+    WriteSetting(SettingsKey::Music.Name, on);
 }
 
 void ShufflingSwitched() {
     if (!State.Player) return;
-    WriteSetting(QStringLiteral("Shuffling music"), ShufflingOn());
+    WriteSetting(SettingsKey::ShufflingMusic.Name, ShufflingOn());
     // The piece playing becomes the last of its cycle; the next cycle is shuffled.
     SetLastIndex();
 }
@@ -238,7 +241,7 @@ void ShufflingSwitched() {
 void StartMusicFromTop() {
     if (!State.Player) return;
     if (QCheckBox* box = MusicBox()) box->setChecked(true);
-    WriteSetting(QStringLiteral("Music"), true);
+    WriteSetting(SettingsKey::Music.Name, true);
     SetLastIndex();
     State.Player->Close();
     ReportExceptions(NextPiece);
@@ -249,7 +252,7 @@ void MusicSchemeChanged(int index) {
     if (!State.Player || !schemeBox || index == MusicSchemeIndex) return;
     if (index == 0) {
         ListMusicPieces(State.Folders, MusicList);
-        WriteSetting(QStringLiteral("Music scheme"), QString());
+        WriteSetting(SettingsKey::MusicScheme.Name, QString());
         StartMusicFromTop();
     } else {
         const QString name = schemeBox->itemText(index);
@@ -264,7 +267,7 @@ void MusicSchemeChanged(int index) {
                 schemeBox->setCurrentIndex(MusicSchemeIndex);
             } else {
                 MusicList = records;
-                WriteSetting(QStringLiteral("Music scheme"), name);
+                WriteSetting(SettingsKey::MusicScheme.Name, name);
                 StartMusicFromTop();
             }
         }

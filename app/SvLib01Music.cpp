@@ -3,10 +3,11 @@
 
 #include "app/Music.h"
 #include "app/SvLib01.h"
-#include "app/platform/Ansi.h"
+#include "base/Ansi.h"
 #include "app/platform/Paths.h"
-#include "engine/AnsiText.h"
-#include "engine/Random.h"
+#include "base/NoCase.h"
+#include "base/AnsiText.h"
+#include "base/Random.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 
 #include "app/Icons.h"
 #include "app/Sound.h"
-#include "app/platform/Ansi.h"
+#include "base/Ansi.h"
 #include "app/platform/FitText.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

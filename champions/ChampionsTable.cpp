@@ -1,8 +1,8 @@
 #include "champions/ChampionsTable.h"
 
-#include "app/platform/Ansi.h"
+#include "base/Ansi.h"
 
-#include "files/WholeFile.h"
+#include "base/WholeFile.h"
 
 #include <QFileInfo>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "champions/DeveloperMail.h"
 
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 #include "net/SmtpClient.h"
 
 #include <QAbstractButton>

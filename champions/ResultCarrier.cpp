@@ -1,7 +1,7 @@
 #include "champions/ResultCarrier.h"
 
-#include "champions/RsaLib.h"
-#include "engine/Random.h"
+#include "cipher/RsaLib.h"
+#include "base/Random.h"
 
 namespace {
 

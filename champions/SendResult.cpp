@@ -5,6 +5,7 @@
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
+#include "base/SettingsKeys.h"
 #include "champions/DeveloperMail.h"
 #include "champions/ResultCarrier.h"
 #include "net/SmtpClient.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QString General = QStringLiteral("General");
+const QString General = QLatin1String(SettingsKey::Section);
 
 // The details must each be this long before a result may go.
 constexpr int MinDetailLength = 3;
@@ -74,9 +75,9 @@ TSendResultForm::TSendResultForm(TIniFile* settings, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(258, 125);
 
-    MakeLabel(this, QStringLiteral("Name"), 4);
-    MakeLabel(this, QStringLiteral("City"), 26);
-    MakeLabel(this, QStringLiteral("Country"), 48);
+    MakeLabel(this, SettingsKey::Name.Name, 4);
+    MakeLabel(this, SettingsKey::City.Name, 26);
+    MakeLabel(this, SettingsKey::Country.Name, 48);
     MakeLabel(this, QStringLiteral("E-mail"), 70);
     NameEdit = MakeEdit(this, "NameEdit", 4, 193);
     CityEdit = MakeEdit(this, "CityEdit", 26, 193);
@@ -134,11 +135,11 @@ TSendResultForm::TSendResultForm(TIniFile* settings, QWidget* parent)
 TSendResultForm::~TSendResultForm() = default;
 
 void TSendResultForm::FormCreate() {
-    NameEdit->setText(Settings->ReadString(General, QStringLiteral("Name"), QStringLiteral("Olev Tarkan")));
-    CityEdit->setText(Settings->ReadString(General, QStringLiteral("City"), QStringLiteral("Moscow")));
-    CountryEdit->setText(Settings->ReadString(General, QStringLiteral("Country"), QStringLiteral("Russia")));
-    EmailEdit->setText(Settings->ReadString(General, QStringLiteral("Email"), QString()));
-    YesCB->setChecked(Settings->ReadBool(General, QStringLiteral("EmailYes"), false));
+    NameEdit->setText(Settings->ReadString(General, SettingsKey::Name.Name, SettingsKey::Name.Words));
+    CityEdit->setText(Settings->ReadString(General, SettingsKey::City.Name, SettingsKey::City.Words));
+    CountryEdit->setText(Settings->ReadString(General, SettingsKey::Country.Name, SettingsKey::Country.Words));
+    EmailEdit->setText(Settings->ReadString(General, SettingsKey::Email.Name, SettingsKey::Email.Words));
+    YesCB->setChecked(Settings->ReadBool(General, SettingsKey::EmailYes.Name, SettingsKey::EmailYes.On()));
 }
 
 void TSendResultForm::FormActivate() {
@@ -154,11 +155,11 @@ void TSendResultForm::FormActivate() {
 
 void TSendResultForm::FormClose() {
     ReportExceptions([this] {
-        Settings->WriteString(General, QStringLiteral("Name"), NameEdit->text());
-        Settings->WriteString(General, QStringLiteral("City"), CityEdit->text());
-        Settings->WriteString(General, QStringLiteral("Country"), CountryEdit->text());
-        Settings->WriteString(General, QStringLiteral("Email"), EmailEdit->text());
-        Settings->WriteBool(General, QStringLiteral("EmailYes"), YesCB->isChecked());
+        Settings->WriteString(General, SettingsKey::Name.Name, NameEdit->text());
+        Settings->WriteString(General, SettingsKey::City.Name, CityEdit->text());
+        Settings->WriteString(General, SettingsKey::Country.Name, CountryEdit->text());
+        Settings->WriteString(General, SettingsKey::Email.Name, EmailEdit->text());
+        Settings->WriteBool(General, SettingsKey::EmailYes.Name, YesCB->isChecked());
     });
 }
 

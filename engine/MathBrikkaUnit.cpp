@@ -1,7 +1,7 @@
 #include "engine/MathBrikkaUnit.h"
 
-#include "engine/Random.h"
-#include "engine/Rounding.h"
+#include "base/Random.h"
+#include "base/Rounding.h"
 
 #include <algorithm>
 #include <limits>

@@ -11,7 +11,8 @@
 #include <QTemporaryDir>
 
 #include "app/Music.h"
-#include "app/platform/Ansi.h"
+#include "base/Ansi.h"
+#include "base/NoCase.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "fuzz/FuzzCheck.h"
-#include "app/platform/Ansi.h"
+#include "base/Ansi.h"
 #include "app/platform/IniFile.h"
 
 namespace {

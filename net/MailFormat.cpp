@@ -1,7 +1,7 @@
 #include "net/MailFormat.h"
 
-#include "engine/AnsiText.h"
-#include "engine/Random.h"
+#include "base/AnsiText.h"
+#include "base/Random.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "render/BricksScheme.h"
 
-#include "engine/AnsiText.h"
-#include "files/WholeFile.h"
+#include "base/AnsiText.h"
+#include "base/WholeFile.h"
 #include "render/Jpeg.h"
 #include "render/StreamBytes.h"
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+#include "base/SettingsKeys.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/BoardView.h"
 
@@ -34,7 +35,7 @@ public:
     // (slot 0 is unused). Empty until a scheme is loaded.
     std::array<QImage, 11> Pictures;
     uint8_t NextShape = 0;
-    uint32_t BackColor = 0x00B0FFFF;  // 0x00BBGGRR
+    uint32_t BackColor = SettingsKey::BackgroundColor.Colour;  // 0x00BBGGRR
     // Cell pictures in device pixels (CellSize x DevicePixelRatio).
     QImage EmptyCellPicture;
     QImage CellPicture;

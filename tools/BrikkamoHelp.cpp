@@ -3,7 +3,7 @@
 #include "app/Icons.h"
 #include "app/Music.h"
 #include "app/platform/Platform.h"
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -2,8 +2,8 @@
 
 #include "app/Icons.h"
 #include "app/platform/Platform.h"
-#include "champions/RsaLib.h"
-#include "tools/MyAboutCodes.h"
+#include "cipher/RsaLib.h"
+#include "cipher/MyAboutCodes.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString General = QStringLiteral("General");
+const QString General = QLatin1String(SettingsKey::Section);
 
 struct TNamedColor {
     const char* Name;
@@ -296,7 +296,7 @@ void TOptionsForm::GameTypeRGClick() {
     // write must not leave a game of one type scored in the table of another.
     if (BestPlayerForm) BestPlayerForm->GameType = static_cast<uint8_t>(t);
     if (TIniFile* settings = Settings())
-        settings->WriteString(General, QStringLiteral("Game type"), GameTypeRG->ItemText(t));
+        settings->WriteString(General, SettingsKey::GameType.Name, GameTypeRG->ItemText(t));
 }
 
 void TOptionsForm::BricksSchemeCBChange() {
@@ -323,7 +323,7 @@ void TOptionsForm::BricksSchemeCBChange() {
     game->DrawPreview(ShowNextBrickCB->isChecked());
     BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
     if (TIniFile* settings = Settings())
-        settings->WriteString(General, QStringLiteral("Bricks scheme"), chosen);
+        settings->WriteString(General, SettingsKey::BricksScheme.Name, chosen);
 }
 
 void TOptionsForm::CreateNewSchemeSBClick() {
@@ -341,13 +341,13 @@ void TOptionsForm::ShufflingCBMouseUp() { ShufflingSwitched(); }
 
 void TOptionsForm::SoundCBMouseUp() {
     if (TIniFile* settings = Settings())
-        settings->WriteBool(General, QStringLiteral("Sound"), SoundCB->isChecked());
+        settings->WriteBool(General, SettingsKey::Sound.Name, SoundCB->isChecked());
 }
 
 void TOptionsForm::ShowNextBrickCBMouseUp() {
     if (TGraphBrikka* game = Game()) game->DrawPreview(ShowNextBrickCB->isChecked());
     if (TIniFile* settings = Settings())
-        settings->WriteBool(General, QStringLiteral("Show next brick"), ShowNextBrickCB->isChecked());
+        settings->WriteBool(General, SettingsKey::ShowNextBrick.Name, ShowNextBrickCB->isChecked());
 }
 
 void TOptionsForm::TrackBarChange() {
@@ -394,7 +394,7 @@ void TOptionsForm::FormClose() {
         game->RebuildBoard();
         game->DrawPreview(ShowNextBrickCB->isChecked());
         if (TIniFile* settings = Settings())
-            settings->WriteString(General, QStringLiteral("Background color"), ColorToText(game->BackColor));
+            settings->WriteString(General, SettingsKey::BackgroundColor.Name, ColorToText(game->BackColor));
     });
     // Even when the colour could not be saved, a suspended game resumes: a game
     // left without its timer would otherwise hang with Pause up.

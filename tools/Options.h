@@ -2,6 +2,8 @@
 // The options dialog. Its check boxes are the live store of four options: the
 // game, the sound effects and the music read them at the moment of use.
 
+#include "base/SettingsKeys.h"
+
 #include <QDialog>
 #include <QGroupBox>
 #include <QString>
@@ -19,7 +21,7 @@ class QButtonGroup;
 class QPushButton;
 
 // The background colour used when none is set or the stored text is bad.
-constexpr uint32_t DefaultBackColor = 0x00B0FFFF;
+constexpr uint32_t DefaultBackColor = SettingsKey::BackgroundColor.Colour;
 
 // A colour 0x00BBGGRR as text: one of the sixteen names when it equals one,
 // otherwise "$" and eight upper-case hexadecimal digits.

@@ -1,7 +1,7 @@
 #include "app/platform/IniFile.h"
 
-#include "app/platform/Ansi.h"
-#include "files/WholeFile.h"
+#include "base/Ansi.h"
+#include "base/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #include "app/platform/Paths.h"
 
+#include "base/NoCase.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,15 +39,6 @@ QString XdgFolder(const TEnvironment& env, const char* name, const QString& fall
     const QString value = env.value(QLatin1String(name));
     if (QDir::isAbsolutePath(value)) return WithSlash(QDir::cleanPath(value));
     return fallback.isEmpty() ? QString() : WithSlash(QDir::cleanPath(fallback));
-}
-
-// The entry of folder named name, letter case ignored; empty when there is none.
-QString EntryNoCase(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    if (dir.exists(name)) return dir.filePath(name);
-    for (const QString& e : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
-    return {};
 }
 
 QString SubFolder(const QString& folder, const QString& name) {
@@ -204,48 +197,6 @@ QStringList MergedEntries(const QStringList& folders, const QStringList& pattern
         std::stable_sort(merged.begin(), merged.end(),
                          [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
     return merged;
-}
-
-QString FileInFolders(const QStringList& folders, const QString& name) {
-    QString relative = name;
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    for (const QString& folder : folders) {
-        const QString path = ResolveNoCase(WithSlash(folder) + relative);
-        if (QFileInfo(path).isFile()) return path;
-    }
-    return folders.isEmpty() ? relative : ResolveNoCase(WithSlash(folders.first()) + relative);
-}
-
-QString ResolveNoCase(const QString& path) {
-    if (path.isEmpty() || QFileInfo::exists(path)) return path;
-    const QString clean = QDir::cleanPath(path);
-    QStringList parts = clean.split(QLatin1Char('/'));
-    QString done;
-    qsizetype first = 0;
-    if (clean.startsWith(QLatin1Char('/'))) {
-        done = QStringLiteral("/");
-        first = 1;
-    }
-    for (qsizetype i = first; i < parts.size(); ++i) {
-        const QString& part = parts.at(i);
-        const QString base = done.isEmpty() ? QStringLiteral(".") : done;
-        QString found = part;
-        if (part != QLatin1String(".") && part != QLatin1String("..") &&
-            !QFileInfo::exists(QDir(base).filePath(part))) {
-            const QStringList entries =
-                QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                     QDir::Name);
-            for (const QString& e : entries)
-                if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                    found = e;
-                    break;
-                }
-        }
-        if (done.isEmpty()) done = found;
-        else if (done.endsWith(QLatin1Char('/'))) done += found;
-        else done += QLatin1Char('/') + found;
-    }
-    return done;
 }
 
 // ---- The soundfont ----------------------------------------------------------------

@@ -80,14 +80,6 @@ QString PreparePlayerFolders();
 // name, letter case ignored, as QDir sorts one folder.
 QStringList MergedEntries(const QStringList& folders, const QStringList& patterns, QDir::Filters filters);
 
-// The file name (relative, "\\" or "/" between folders) in the first folder
-// that holds it as a file, letter case ignored; else in the first folder.
-QString FileInFolders(const QStringList& folders, const QString& name);
-
-// The path with each part matched without regard to letter case where the
-// exact name does not exist, as a Windows file system resolves names.
-QString ResolveNoCase(const QString& path);
-
 // The General MIDI soundfont: BRIKKAMO_SOUNDFONT when set, else the first that
 // exists of the system's usual ones (the first of them when none does).
 QString FindSoundFont(const TEnvironment& environment, const std::function<bool(const QString&)>& exists);

@@ -4,7 +4,7 @@
 
 #include "app/Main.h"
 #include "app/platform/Globals.h"
-#include "engine/Random.h"
+#include "base/Random.h"
 #include "render/GraphBrikkaUnit.h"
 #include "tools/Options.h"
 

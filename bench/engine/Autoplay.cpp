@@ -3,7 +3,7 @@
 // Usage: engine_autoplay [games per type] [seed]
 
 #include "engine/MathBrikkaUnit.h"
-#include "engine/Random.h"
+#include "base/Random.h"
 
 #include <algorithm>
 #include <chrono>

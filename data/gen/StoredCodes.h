@@ -2,7 +2,7 @@
 // What the generators of stored texts share: a text enciphered so that the
 // program's key gives it back, written out as a constant code array.
 
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 
 #include <QByteArray>
 

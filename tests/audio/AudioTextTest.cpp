@@ -7,7 +7,7 @@
 #include "app/Music.h"
 #include "app/Sound.h"
 #include "app/SvLib01.h"
-#include "engine/Random.h"
+#include "base/Random.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

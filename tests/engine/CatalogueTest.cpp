@@ -1,7 +1,7 @@
 // The brick table's invariants, the game types and the dealing rules.
 
 #include "engine/MathBrikkaUnit.h"
-#include "engine/Random.h"
+#include "base/Random.h"
 
 #include <gtest/gtest.h>
 

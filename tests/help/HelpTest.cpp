@@ -4,10 +4,10 @@
 #include "app/Main.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 #include "tools/BrikkamoHelp.h"
 #include "tools/MyAbout.h"
-#include "tools/MyAboutCodes.h"
+#include "cipher/MyAboutCodes.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,7 +3,7 @@
 #include "net/MailFormat.h"
 #include "net/SmtpClient.h"
 
-#include "engine/Random.h"
+#include "base/Random.h"
 
 #include <QRegularExpression>
 

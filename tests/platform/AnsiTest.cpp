@@ -1,7 +1,7 @@
 // The one Windows-1251 conversion of the program: a character without a code is
 // one "?", and the characters after it are not harmed.
-#include "app/platform/Ansi.h"
-#include "engine/AnsiText.h"
+#include "base/Ansi.h"
+#include "base/AnsiText.h"
 #include "net/MailFormat.h"
 #include "render/BricksScheme.h"
 

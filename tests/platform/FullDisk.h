@@ -3,7 +3,7 @@
 // to its last byte (where the test may mount one: root, as in CI), and the file
 // layer's seam that fails a save part-way as a full disk does.
 
-#include "files/WholeFile.h"
+#include "base/WholeFile.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,7 +2,7 @@
 // the key that deciphers it in the program, the key written beside it.
 // Usage: GenAbout <output header>
 
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 #include "data/gen/StoredCodes.h"
 
 #include <cstdio>
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                              "#pragma once\n"
                              "// Made by data/gen/about; do not edit. The about box's link text and the\n"
                              "// pieces of its mail links, enciphered, each with the key that deciphers it.\n\n"
-                             "#include \"champions/RsaLib.h\"\n\n"
+                             "#include \"cipher/RsaLib.h\"\n\n"
                              "#include <cstdint>\n\n",
                              stored, Emit);
 }

@@ -2,7 +2,7 @@
 // with the counterpart of the key that deciphers it in the program.
 // Usage: GenAddresses <output header>
 
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 #include "data/gen/StoredCodes.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 // The maker's addresses exist only as stored codes; they are deciphered afresh
 // at each use so the plain text never sits in the program.
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 
-#include "app/platform/Ansi.h"
-#include "champions/StoredAddresses.h"
+#include "base/Ansi.h"
+#include "cipher/StoredAddresses.h"
 
 #include <iterator>
 

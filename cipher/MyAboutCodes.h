@@ -2,7 +2,7 @@
 // Made by data/gen/about; do not edit. The about box's link text and the
 // pieces of its mail links, enciphered, each with the key that deciphers it.
 
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 
 #include <cstdint>
 

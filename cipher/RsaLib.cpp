@@ -1,4 +1,4 @@
-#include "champions/RsaLib.h"
+#include "cipher/RsaLib.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "app/platform/Ansi.h"
+#include "base/Ansi.h"
 
-#include "engine/AnsiText.h"
+#include "base/AnsiText.h"
 
 QByteArray ToAnsi(const QString& text) {
     const std::string bytes = EncodeAnsi(std::u16string_view(QStringView(text).utf16(), size_t(text.size())));

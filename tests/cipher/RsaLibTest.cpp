@@ -1,5 +1,5 @@
-#include "champions/RsaLib.h"
-#include "champions/StoredAddresses.h"
+#include "cipher/RsaLib.h"
+#include "cipher/StoredAddresses.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -82,8 +82,8 @@ TEST(StoredAddresses, DecipherToTheMakersAddresses) {
 
 // The plain addresses must not be readable in the compiled library.
 TEST(StoredAddresses, ThePlainTextIsNotInTheProgram) {
-    QFile lib(CHAMPIONS_LIBRARY);
-    ASSERT_TRUE(lib.open(QIODevice::ReadOnly)) << CHAMPIONS_LIBRARY;
+    QFile lib(CIPHER_LIBRARY);
+    ASSERT_TRUE(lib.open(QIODevice::ReadOnly)) << CIPHER_LIBRARY;
     const QByteArray bytes = lib.readAll();
     EXPECT_FALSE(bytes.contains("brikkamo.example"));
     EXPECT_FALSE(bytes.contains("author@bk.test"));
