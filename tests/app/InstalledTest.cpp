@@ -90,11 +90,11 @@ public:
         QDir().mkpath(Prefix("games"));
         QFile(Prefix("games/brikkamo")).open(QIODevice::WriteOnly);
         SetExecutablePath(Prefix("games/brikkamo"));
-        SetPlatform(&Desktop);
+        Desktop.Install();
     }
     ~TInstalledCopy() {
         DestroyProgramWindows();
-        SetPlatform(nullptr);
+        Desktop.Uninstall();
         SetExecutablePath(QString());
         Guards.clear();  // writable again before the folder goes
     }
@@ -113,7 +113,7 @@ public:
     QString Home(const QString& name) const { return Root.filePath(QStringLiteral("home/") + name); }
     QString Own(const QString& name) const { return Home(QStringLiteral(".local/share/brikkamo/") + name); }
 
-    TRecordingPlatform Desktop;
+    TStandInDesktop Desktop;
 
 private:
     QTemporaryDir Root;

@@ -160,8 +160,8 @@ private slots:
     // A message moves the splash out of its way and brings it back afterwards;
     // with the splash gone, messages go on.
     void messageMovesTheSplashAside() {
-        TRecordingPlatform desktop;
-        SetPlatform(&desktop);
+        TStandInDesktop desktop;
+        desktop.Install();
         QStringList seen;
         auto splash = std::make_unique<TSplashForm>();
         desktop.OnMessage = [&](const QString&) {
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(splash->isVisible());
         splash.reset();
         Platform().ShowMessage("after");
-        SetPlatform(nullptr);
+        desktop.Uninstall();
         QCOMPARE(desktop.Messages, QStringList({"while hidden", "while shown", "after"}));
         QCOMPARE(seen, QStringList(3, "no splash over the box"));
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the audio tests: tiny MIDI files, a program folder in a temporary
-// directory, and a platform stand-in that records the messages shown.
+// directory, and the stand-in desktop reporting to gtest.
 
-#include "app/platform/Platform.h"
+#include "support/StandInDesktop.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -50,10 +50,12 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
 }
 
-class TRecordingPlatform : public TPlatform {
+// The stand-in desktop, failing the running gtest on a dialog nobody scripted.
+class TAudioDesktop : public TStandInDesktop {
 public:
-    QStringList Messages;
-    void ShowMessageBox(const QString& text) override { Messages.append(text); }
+    TAudioDesktop() {
+        OnUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
+    }
 };
 
 // The body of main: the tests run under a QApplication, with SDL's audio

@@ -32,7 +32,7 @@ protected:
     QCheckBox MusicCB, ShufflingCB;
     QComboBox SchemeCB;
     std::unique_ptr<TIniFile> Settings;
-    TRecordingPlatform Stand;
+    TAudioDesktop Stand;
     QStringList Missing;
     std::vector<int> Progress;
     QStringList Played;  // the piece in the player after each start and each end
@@ -46,7 +46,7 @@ protected:
         SetMusicSettings(Settings.get());
         SetMusicControls(&MusicCB, &ShufflingCB, &SchemeCB);
         for (QWidget* w : std::initializer_list<QWidget*>{&MusicCB, &ShufflingCB, &SchemeCB}) w->setEnabled(false);
-        SetPlatform(&Stand);
+        Stand.Install();
         MusicList.clear();
         MusicIndex = 0;
         MusicSchemeIndex = 0;
@@ -55,7 +55,7 @@ protected:
         ShutDownMusic();
         SetMusicControls(nullptr, nullptr, nullptr);
         SetMusicSettings(nullptr);
-        SetPlatform(nullptr);
+        Stand.Uninstall();
         SetExecutablePath(QString());
         QDir::setCurrent(Before);
     }

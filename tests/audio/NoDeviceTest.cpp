@@ -23,8 +23,8 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     QDir::setCurrent(dir.path());
     SetExecutablePath(dir.path() + "/Brikkamo");
 
-    TRecordingPlatform platform;
-    SetPlatform(&platform);
+    TAudioDesktop platform;
+    platform.Install();
     QCheckBox sound, music, shuffling;
     QComboBox scheme;
     for (QCheckBox* box : {&sound, &music, &shuffling}) box->setEnabled(false);
@@ -67,7 +67,7 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     SetSoundSwitch(nullptr);
     SetMusicControls(nullptr, nullptr, nullptr);
     SetMusicSettings(nullptr);
-    SetPlatform(nullptr);
+    platform.Uninstall();
     SetExecutablePath(QString());
     QDir::setCurrent(before);
 }

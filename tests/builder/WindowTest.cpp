@@ -38,16 +38,6 @@ const QString PromptMore = QStringLiteral("You must add ten pictures");
 const QString PromptCreate = QStringLiteral("Now click [>] button");
 const QString PromptSend = QStringLiteral("Please send new scheme to developer");
 
-// The recording desktop, also keeping the filters the picture dialog got.
-class TBuilderDesktop : public TRecordingPlatform {
-public:
-    QStringList Filters;
-    QString OpenPictureFile(QWidget* parent, const QString& filter) override {
-        Filters << filter;
-        return TRecordingPlatform::OpenPictureFile(parent, filter);
-    }
-};
-
 // The one attachment of a mail, decoded.
 QByteArray AttachmentOf(const QByteArray& mail, QByteArray& fileName) {
     const qsizetype disposition = mail.indexOf("Content-Disposition: attachment; filename=\"");
@@ -65,7 +55,7 @@ class TBuilderWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TProgramFixture> Fixture;
-    TBuilderDesktop Desk;
+    TStandInDesktop Desk;
     TBFBuilderForm* Form = nullptr;
     QStringList Files;  // ten picture files in the program folder's "Pictures"
 
@@ -108,8 +98,8 @@ private slots:
         options.SoundFile = false;
         Fixture = std::make_unique<TProgramFixture>(options);
         QVERIFY(Fixture->CreateWindows());
-        Desk = TBuilderDesktop();
-        SetPlatform(&Desk);
+        Desk.Reset();
+        Desk.Install();
         Form = BFBuilderForm;
         QVERIFY(Form);
         // Pictures of mixed sizes: some kept, some cut down.
@@ -177,8 +167,9 @@ private slots:
 
     void AddingFollowsTheStateTable() {
         // Cancelling changes nothing.
+        Desk.PictureAnswers << QString();
         Form->AddTBClick();
-        QCOMPARE(Desk.Filters, QStringList{QStringLiteral("JPEG (*.jpg *.jpeg)")});
+        QCOMPARE(Desk.PictureFilters, QStringList{QStringLiteral("JPEG (*.jpg *.jpeg)")});
         QCOMPARE(Form->SlotCount, 1);
         QCOMPARE(Prompt(), PromptAdd);
 
@@ -444,7 +435,7 @@ private slots:
         const QStringList before = BricksEntries();
         const int items = OptionsForm->BricksSchemeCB->count();
         Form->FileNameEdit->setText(name);
-        Desk.DefaultYesNo = true;  // "replace" the folder
+        Desk.EveryQuestion = true;  // "replace" the folder
         Form->CreateTB->click();
         QCOMPARE(Desk.Messages.size(), 1);
         QVERIFY2(name.isEmpty() ? Desk.Messages[0].contains("file name") : Desk.Messages[0].contains(name),

@@ -1,5 +1,6 @@
 #include "app/Sound.h"
 #include "app/platform/Platform.h"
+#include "support/StandInDesktop.h"
 #include "champions/BPList.h"
 #include "platform/FullDisk.h"
 #include "platform/ReadOnly.h"
@@ -69,30 +70,6 @@ QList<QPair<TSoundId, bool>> TakeSoundCalls() {
     return std::exchange(SoundCalls, {});
 }
 
-// Answers the dialogs and records what the window asked.
-class TStandIn : public TPlatform {
-public:
-    QStringList Messages;
-    QStringList Questions;
-    QStringList Urls;
-    QList<QPair<QString, QString>> Inputs;  // caption, prompt
-    std::optional<QString> Answer;          // nullopt: the input box is cancelled
-    bool Yes = true;
-
-    void ShowMessageBox(const QString& text) override { Messages << text; }
-    bool AskYesNo(const QString& text, bool) override {
-        Questions << text;
-        return Yes;
-    }
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
-        Inputs.append({caption, prompt});
-        if (!Answer) return false;
-        value = *Answer;
-        return true;
-    }
-    void OpenUrl(const QString& url) override { Urls << url; }
-};
-
 }  // namespace
 
 class BPListTest : public QObject {
@@ -100,7 +77,7 @@ class BPListTest : public QObject {
 
     QTemporaryDir Dir;
     QString Path;
-    TStandIn StandIn;
+    TStandInDesktop StandIn;
 
     QString Cell(TBestPlayerForm& form, int r, int c) { return form.StringGrid->item(r, c)->text(); }
 
@@ -108,13 +85,13 @@ private slots:
     void init() {
         Path = Dir.filePath("BestRes.dat");
         QFile::remove(Path);
-        StandIn = TStandIn();
-        SetPlatform(&StandIn);
+        StandIn.Reset();
+        StandIn.Install();
         TakeSoundCalls();
         GameResumed = SendWindowShown = 0;
         ResultsGiven.clear();
     }
-    void cleanup() { SetPlatform(nullptr); }
+    void cleanup() { StandIn.Uninstall(); }
 
     void missingFileIsCreatedEmpty() {
         TBestPlayerForm form(nullptr, Path);
@@ -169,7 +146,7 @@ private slots:
         QVERIFY(WriteFile(Path, file));
         TBestPlayerForm form(nullptr, Path);
         form.GameType = 1;
-        StandIn.Answer = answer;
+        StandIn.EveryInput = answer.value_or(QString());
 
         form.RecordGameResult(score, lines);
 
@@ -177,7 +154,7 @@ private slots:
         if (place == 11) {
             QCOMPARE(StandIn.Messages,
                      QStringList{QStringLiteral("Finish!\n\rScore: %1\n\rLines: %2").arg(score).arg(lines)});
-            QVERIFY(StandIn.Inputs.isEmpty());
+            QVERIFY(StandIn.InputPrompts.isEmpty());
             QCOMPARE(ReadFile(Path), file);
             QVERIFY(!form.WebTB->isEnabled());
             QCOMPARE(form.NewEntryRow, uint8_t(0));
@@ -185,7 +162,8 @@ private slots:
             return;
         }
         QVERIFY(StandIn.Messages.isEmpty());
-        QCOMPARE(StandIn.Inputs, (QList<QPair<QString, QString>>{{"You are in ten of best!!!", "Input your name:"}}));
+        QCOMPARE(StandIn.InputCaptions, QStringList{"You are in ten of best!!!"});
+        QCOMPARE(StandIn.InputPrompts, QStringList{"Input your name:"});
         QCOMPARE(form.NewEntryRow, uint8_t(place));
         QVERIFY(form.WebTB->isEnabled());
         QCOMPARE(form.LastScore, score);
@@ -300,12 +278,12 @@ private slots:
         form.GameType = 1;
         form.FormActivate();
 
-        StandIn.Yes = false;
+        StandIn.EveryQuestion = false;
         form.DeleteButtonClick();
         QCOMPARE(ReadFile(Path), file);
         QCOMPARE(Cell(form, 1, 1), "P1");
 
-        StandIn.Yes = true;
+        StandIn.EveryQuestion = true;
         form.DeleteButtonClick();
         QCOMPARE(StandIn.Questions.value(1), "Do you really want to delete all results from the table?");
         const QByteArray after = ReadFile(Path);
@@ -329,7 +307,7 @@ private slots:
         TBestPlayerForm form(nullptr, Path);
         TReadOnly guard(Dir.path());
         if (!guard.Refuses()) QSKIP("this system lets every write through");
-        StandIn.Answer = QStringLiteral("Dee");
+        StandIn.EveryInput = QStringLiteral("Dee");
         form.RecordGameResult(70, 2);
         QCOMPARE(StandIn.Messages.size(), 1);
         QVERIFY2(StandIn.Messages[0].contains(Path), qPrintable(StandIn.Messages[0]));
@@ -337,6 +315,7 @@ private slots:
         QVERIFY(!form.WebTB->isEnabled());
 
         StandIn.Messages.clear();
+        StandIn.EveryQuestion = true;
         form.DeleteButtonClick();  // nothing is deleted that the file still holds
         QCOMPARE(StandIn.Messages.size(), 1);
         QCOMPARE(ReadFile(Path), file);
@@ -352,7 +331,7 @@ private slots:
         TBestPlayerForm form(nullptr, Path);
         TFullDisk disk(TDiskKind::Seam);
         disk.Fill();
-        StandIn.Answer = QStringLiteral("Dee");
+        StandIn.EveryInput = QStringLiteral("Dee");
         form.RecordGameResult(70, 2);
         QCOMPARE(StandIn.Messages.size(), 1);
         QVERIFY2(StandIn.Messages[0].startsWith("Cannot save the champions table " + Path),
@@ -390,7 +369,7 @@ private slots:
         QVERIFY2(StandIn.Messages[0].contains(Path), qPrintable(StandIn.Messages[0]));
         if (special < 0) QCOMPARE(form.Table.ToBytes(), bytes + QByteArray(956, '\0'));
 
-        StandIn.Answer = QStringLiteral("Ann");
+        StandIn.EveryInput = QStringLiteral("Ann");
         form.RecordGameResult(70, 2);
         QCOMPARE(StandIn.Messages.size(), 2);
         QCOMPARE(StandIn.Messages[1], "The champions table " + Path +
@@ -400,7 +379,7 @@ private slots:
         QCOMPARE(form.Table.Slot(0, 1).NameText(), QStringLiteral("Ann"));
 
         form.RecordGameResult(80, 3);
-        StandIn.Yes = true;
+        StandIn.EveryQuestion = true;
         form.DeleteButtonClick();
         QCOMPARE(StandIn.Messages.size(), 2);  // told once
         QVERIFY(unchanged());
@@ -425,7 +404,7 @@ private slots:
             form.GameType = t;
             form.WebChampionsTBClick();
         }
-        QCOMPARE(StandIn.Urls, (QStringList{"http://brikkamo.example/Championship/Brikka.html",
+        QCOMPARE(StandIn.OpenedUrls, (QStringList{"http://brikkamo.example/Championship/Brikka.html",
                                             "http://brikkamo.example/Championship/Pentikka.html",
                                             "http://brikkamo.example/Championship/Heapikka.html",
                                             "http://brikkamo.example/Championship/"}));
@@ -433,7 +412,7 @@ private slots:
 
     void webTBSendsTheLastResultOnce() {
         TBestPlayerForm form(nullptr, Path);
-        StandIn.Answer = QStringLiteral("Eve");
+        StandIn.EveryInput = QStringLiteral("Eve");
         form.GameType = 2;
         form.RecordGameResult(321, 12);
         form.GameType = 0;  // the options changed the type since

@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
+#include "support/StandInDesktop.h"
 #include "cipher/RsaLib.h"
 #include "tools/BrikkamoHelp.h"
 #include "tools/MyAbout.h"
@@ -25,12 +26,6 @@
 #include <memory>
 
 namespace {
-
-class TRecordingPlatform : public TPlatform {
-public:
-    QStringList Opened;
-    void OpenUrl(const QString& url) override { Opened << url; }
-};
 
 int MusicChecks = 0;
 void CountMusicCheck() { ++MusicChecks; }
@@ -78,17 +73,17 @@ QString WindowTextName(const QWidget* w) {
 class HelpTest : public QObject {
     Q_OBJECT
 
-    TRecordingPlatform Recorder;
+    TStandInDesktop Recorder;
 
 private slots:
     void initTestCase() {
-        SetPlatform(&Recorder);
+        Recorder.Install();
         THelpForm::MusicCheck = &CountMusicCheck;
         TAboutBox::Wait = &RecordWait;
     }
-    void cleanupTestCase() { SetPlatform(nullptr); }
+    void cleanupTestCase() { Recorder.Uninstall(); }
     void init() {
-        Recorder.Opened.clear();
+        Recorder.OpenedUrls.clear();
         Waits.clear();
         MusicChecks = 0;
     }
@@ -387,7 +382,7 @@ private slots:
             QCOMPARE(c.Label->pos(), rest + QPoint(1, 1));
             QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(c.Form->width() - 3, 3));
             QCOMPARE(c.Label->pos(), rest);
-            QVERIFY(Recorder.Opened.isEmpty());
+            QVERIFY(Recorder.OpenedUrls.isEmpty());
             QVERIFY(c.Form->Timer1->isActive());
             QVERIFY(c.Form->Timer1->isSingleShot());
             QCOMPARE(c.Form->Timer1->interval(), 10);
@@ -396,7 +391,7 @@ private slots:
 
             c.Form->Timer1Timer();  // its tick, without waiting for it
             QVERIFY(!c.Form->Timer1->isActive());
-            QCOMPARE(Recorder.Opened, QStringList{c.Target});
+            QCOMPARE(Recorder.OpenedUrls, QStringList{c.Target});
             QCOMPARE(Waits, c.Waits);
             QVERIFY(!c.Label->Lit());
             c.Form->close();

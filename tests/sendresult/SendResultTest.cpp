@@ -2,6 +2,7 @@
 // result mailed to a loopback SMTP server and read back as the receiver would.
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
+#include "support/StandInDesktop.h"
 #include "champions/SendResult.h"
 #include "net/SmtpClient.h"
 #include "net/ScriptedPeer.h"
@@ -23,12 +24,6 @@ namespace {
 
 const QString Prompt = QStringLiteral("<<< click this button for start");
 
-class TRecordingPlatform : public TPlatform {
-public:
-    QStringList Messages;
-    void ShowMessageBox(const QString& text) override { Messages << text; }
-};
-
 }  // namespace
 
 class TSendResultTest : public QObject {
@@ -36,7 +31,7 @@ class TSendResultTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> Dir;
     std::unique_ptr<TIniFile> Settings;
-    TRecordingPlatform Recorder;
+    TStandInDesktop Recorder;
 
     QString IniPath() const { return Dir->filePath(QStringLiteral("Brikkamo.ini")); }
 
@@ -59,13 +54,13 @@ private slots:
     void init() {
         Dir = std::make_unique<QTemporaryDir>();
         Settings = std::make_unique<TIniFile>(IniPath());
-        Recorder.Messages.clear();
-        SetPlatform(&Recorder);
+        Recorder.Reset();
+        Recorder.Install();
         // Never the real mail host: every test points the sender at loopback.
         PointMailAt(ClosedLoopbackPort());
     }
     void cleanup() {
-        SetPlatform(nullptr);
+        Recorder.Uninstall();
         Settings.reset();
         Dir.reset();
     }

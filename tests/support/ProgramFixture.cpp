@@ -17,47 +17,6 @@
 #include <stdexcept>
 #include <unistd.h>
 
-// ---- TRecordingPlatform ------------------------------------------------------
-
-void TRecordingPlatform::ShowMessageBox(const QString& text) {
-    Messages << text;
-    if (OnMessage) OnMessage(text);
-}
-
-bool TRecordingPlatform::AskYesNo(const QString& text, bool) {
-    Questions << text;
-    if (OnMessage) OnMessage(text);
-    return YesNoAnswers.isEmpty() ? DefaultYesNo : YesNoAnswers.takeFirst();
-}
-
-bool TRecordingPlatform::InputQuery(const QString&, const QString& prompt, QString& value) {
-    InputPrompts << prompt;
-    if (OnMessage) OnMessage(prompt);
-    if (InputAnswers.isEmpty()) return false;
-    value = InputAnswers.takeFirst();
-    return true;
-}
-
-QString TRecordingPlatform::OpenPictureFile(QWidget*, const QString&) {
-    return PictureAnswers.isEmpty() ? QString() : PictureAnswers.takeFirst();
-}
-
-void TRecordingPlatform::OpenUrl(const QString& url) { OpenedUrls << url; }
-
-void TRecordingPlatform::SetCursorPos(QPoint screenPos) {
-    CursorMoves << screenPos;
-    Cursor = screenPos;
-}
-
-QPoint TRecordingPlatform::CursorPos() { return Cursor; }
-
-QStringList TRecordingPlatform::ErrorMessages() const {
-    QStringList errors;
-    for (const QString& m : Messages)
-        if (!m.startsWith(QLatin1String("There are no these files in the application:"))) errors << m;
-    return errors;
-}
-
 // ---- TProgramFixture ---------------------------------------------------------
 
 namespace {
@@ -100,12 +59,12 @@ TProgramFixture::TProgramFixture(const TFolderOptions& options) {
     OldCurrent = QDir::currentPath();
     QDir::setCurrent(Dir.path());
     SetExecutablePath(PathOf(QStringLiteral("Brikkamo")));
-    SetPlatform(&Desktop);
+    Desktop.Install();
 }
 
 TProgramFixture::~TProgramFixture() {
     DestroyWindows();
-    SetPlatform(nullptr);
+    Desktop.Uninstall();
     SetExecutablePath(QString());
     QDir::setCurrent(OldCurrent);
 }

@@ -4,7 +4,7 @@
 // a stand-in desktop that records every message and answers every question, and
 // the program body's window creation without its event loop.
 
-#include "app/platform/Platform.h"
+#include "support/StandInDesktop.h"
 
 #include <QList>
 #include <QPoint>
@@ -12,35 +12,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-
-// Records what the program asks of the desktop; answers from queues, then defaults.
-class TRecordingPlatform : public TPlatform {
-public:
-    QStringList Messages;
-    QStringList Questions;
-    QList<bool> YesNoAnswers;       // taken from the front; then DefaultYesNo
-    bool DefaultYesNo = false;
-    QStringList InputAnswers;       // taken from the front; then cancelled
-    QStringList InputPrompts;
-    QStringList PictureAnswers;     // taken from the front; then cancelled
-    QStringList OpenedUrls;
-    QList<QPoint> CursorMoves;
-    QPoint Cursor;
-    // Runs inside every message or question, while the program waits for it.
-    std::function<void(const QString&)> OnMessage;
-
-    void ShowMessageBox(const QString& text) override;
-    bool AskYesNo(const QString& text, bool warning) override;
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
-    QString OpenPictureFile(QWidget* parent, const QString& filter) override;
-    void OpenUrl(const QString& url) override;
-    void SetCursorPos(QPoint screenPos) override;
-    QPoint CursorPos() override;
-
-    // The messages other than the start-up list of missing files (which depends
-    // on whether this machine has a sound device).
-    QStringList ErrorMessages() const;
-};
 
 struct TFolderOptions {
     bool Bricks = true;       // the "Bricks" folder
@@ -71,7 +42,7 @@ public:
     // Writes a small valid scheme: ten plain-coloured pictures and an author.
     static void WriteScheme(const QString& fileName, const QString& author);
 
-    TRecordingPlatform Desktop;
+    TStandInDesktop Desktop;
 
 private:
     QTemporaryDir Dir;
