@@ -331,7 +331,7 @@ void TMainForm::ResetPanels() {
 void TMainForm::ArrangeWindow() {
     const int s = SizeUpDown->Position();
     const int step = Game ? Game->SizeStep : 0;
-    // The design's outer sizes less its frame: the client is what we control.
+    // The window's outer sizes less its frame: the client area is what we control.
     const int clientHeight = (s - 1) * step * 20 + 244;
     const int clientWidth = clientHeight / 2 + 82;
     setFixedSize(clientWidth, clientHeight);
