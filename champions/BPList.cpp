@@ -1,10 +1,10 @@
 #include "champions/BPList.h"
 
-#include "app/Icons.h"
-#include "app/Sound.h"
+#include "widgets/Icons.h"
+#include "app/platform/SoundEffects.h"
 #include "app/platform/Ansi.h"
 #include "app/platform/FitText.h"
-#include "app/platform/Globals.h"
+#include "app/platform/GameHost.h"
 #include "app/platform/Platform.h"
 #include "champions/RsaLib.h"
 
@@ -181,7 +181,7 @@ void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
     LastScore = Score;
     LastLines = Lines;
     LastGameType = GameType;
-    GiveResultToSendWindow(Score, Lines, GameType);
+    if (ResultReceiver) ResultReceiver->TakeResult(Score, Lines, GameType);
     new TBPShowThread(this);
 }
 
@@ -208,8 +208,10 @@ bool TBestPlayerForm::SaveTable() {
 
 void TBestPlayerForm::ShowChampions() {
     // A show thread still in its sound when the player quit comes too late.
-    if (isVisible() || MainWindowClosed()) return;
-    SuspendGameForChampions();
+    TGameHost* host = GameHost();
+    if (isVisible() || (host && host->MainWindowClosed())) return;
+    // A game started while the champions sound played waits behind the window.
+    if (host) host->SuspendForSecondaryWindow();
     exec();
 }
 
@@ -280,8 +282,9 @@ void TBestPlayerForm::DeleteButtonClick() {
 
 void TBestPlayerForm::WebTBClick() {
     WebTB->setEnabled(false);
-    GiveResultToSendWindow(LastScore, LastLines, LastGameType);
-    ShowSendResultWindow();
+    if (!ResultReceiver) return;
+    ResultReceiver->TakeResult(LastScore, LastLines, LastGameType);
+    ResultReceiver->ShowSending();
 }
 
 void TBestPlayerForm::WebChampionsTBClick() {
@@ -305,14 +308,17 @@ void TBestPlayerForm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TBestPlayerForm::FormClose() { ResumeGameAfterChampions(); }
+// The main window stopped a running, unpaused game before this window showed.
+void TBestPlayerForm::FormClose() {
+    if (GameHost()) GameHost()->SecondaryWindowClosed();
+}
 
 void TBestPlayerForm::done(int result) {
     FormClose();
     QDialog::done(result);
 }
 
-TBPShowThread::TBPShowThread(TBestPlayerForm* form) : Form(form ? form : BestPlayerForm) {
+TBPShowThread::TBPShowThread(TBestPlayerForm* form) : Form(form) {
     {
         QMutexLocker lock(&ShowLock);
         if (Form) Form->Threads.append(this);

@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/Music.h"
+#include "audio/Music.h"
 #include "app/platform/Ansi.h"
 #include "fuzz/FuzzCheck.h"
 

@@ -1,9 +1,8 @@
 #include "tools/BFBuilder.h"
 
-#include "app/Icons.h"
-#include "app/Music.h"
+#include "widgets/Icons.h"
+#include "audio/Music.h"
 #include "app/platform/Paths.h"
-#include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
 #include "champions/DeveloperMail.h"
 #include "engine/Rounding.h"
@@ -405,14 +404,14 @@ bool TBFBuilderForm::WriteScheme(const QString& name, bool& declined) {
         QDir().mkpath(Paths().PlayerBricks());
         // Written whole to a temporary file and renamed: a failure leaves no part behind.
         SaveBricksScheme(path, AuthorEdit->text(), jpegs);
-        if (!OptionsForm) return;
-        QComboBox* schemes = OptionsForm->BricksSchemeCB;
+        if (!Options) return;
+        QComboBox* schemes = Options->BricksSchemeCB;
         if (!inList && schemes->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             schemes->addItem(name);
         // The name of the file listed, which may differ from the typed one in letter case.
         if (inList && QFileInfo(listed).fileName() == schemes->currentText()) {
-            OptionsForm->LoadedSchemeName.clear();
-            OptionsForm->BricksSchemeCBChange();
+            Options->LoadedSchemeName.clear();
+            Options->BricksSchemeCBChange();
         }
     });
 }

@@ -18,6 +18,7 @@ class QFrame;
 class QLineEdit;
 class QToolButton;
 class TBFBuilderForm;
+class TOptionsForm;
 class TDeveloperMail;
 class TSmtpClient;
 
@@ -69,6 +70,10 @@ class TBFBuilderForm : public QDialog {
 public:
     explicit TBFBuilderForm(QWidget* parent = nullptr);
     ~TBFBuilderForm() override;
+
+    // The options dialog whose scheme list a written scheme joins (set by the
+    // program body; nullptr: none).
+    TOptionsForm* Options = nullptr;
 
     QLabel* FileNameLabel = nullptr;
     QLineEdit* FileNameEdit = nullptr;

@@ -1,7 +1,7 @@
 #include "tools/BrikkamoHelp.h"
 
-#include "app/Icons.h"
-#include "app/Music.h"
+#include "widgets/Icons.h"
+#include "audio/Music.h"
 #include "app/platform/Platform.h"
 #include "champions/RsaLib.h"
 

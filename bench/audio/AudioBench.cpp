@@ -4,9 +4,9 @@
 //
 //   bench_audio
 
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 
 #include <QApplication>
 #include <QCheckBox>

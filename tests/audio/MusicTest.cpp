@@ -2,9 +2,9 @@
 // pieces made here and the device paced in real time by SDL's dummy driver.
 
 #include "AudioTestKit.h"
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 

@@ -3,8 +3,8 @@
 
 #include "AudioTestKit.h"
 #include "DiskOutput.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 
 #include <QApplication>
 #include <SDL.h>

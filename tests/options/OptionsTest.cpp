@@ -6,9 +6,10 @@
 #include "platform/ReadOnly.h"
 
 #include "app/Main.h"
-#include "app/MidiPlay.h"
-#include "app/Music.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
 #include "app/platform/Globals.h"
+#include "program/ProgramWindows.h"
 #include "champions/BPList.h"
 #include "render/GraphBrikkaUnit.h"
 #include "tools/BFBuilder.h"
