@@ -6,6 +6,7 @@
 //
 //   bench_music_levels [--wav folder] [--loud] [file-or-folder...]
 
+#include "audio/AudioDevice.h"
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"

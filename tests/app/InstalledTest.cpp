@@ -5,6 +5,7 @@
 #include "platform/ReadOnly.h"
 
 #include "app/Main.h"
+#include "audio/AudioDevice.h"
 #include "audio/Music.h"
 #include "app/platform/Globals.h"
 #include "program/ProgramWindows.h"

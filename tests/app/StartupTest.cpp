@@ -5,6 +5,7 @@
 #include "platform/SpecialFiles.h"
 
 #include "app/Main.h"
+#include "audio/AudioDevice.h"
 #include "audio/Music.h"
 #include "app/Splash.h"
 #include "app/platform/Globals.h"

@@ -5,6 +5,7 @@
 
 #include "AudioTestKit.h"
 #include "LoudPieces.h"
+#include "audio/AudioDevice.h"
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"

@@ -2,6 +2,7 @@
 // pieces made here and the device paced in real time by SDL's dummy driver.
 
 #include "AudioTestKit.h"
+#include "audio/AudioDevice.h"
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
@@ -31,6 +32,7 @@ protected:
     QString Before = QDir::currentPath();
     QCheckBox MusicCB, ShufflingCB;
     QComboBox SchemeCB;
+    TBoxOptions Options{nullptr, &MusicCB, &ShufflingCB};
     std::unique_ptr<TIniFile> Settings;
     TRecordingPlatform Stand;
     QStringList Missing;

@@ -3,6 +3,7 @@
 #include "support/ProgramFixture.h"
 #include "DiskOutput.h"
 
+#include "audio/AudioDevice.h"
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
