@@ -45,7 +45,7 @@ void ListMusicFiles(const QString& mask, QStringList& list) {
     const qsizetype slash = m.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".") : ResolveNoCase(m.left(slash + 1));
     QString pattern = m.mid(slash + 1);
-    // "*.*" names every entry on the design's platform, also those without a dot.
+    // "*.*" names every entry, also those without a dot, as players expect of it.
     if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
     QDir dir(folder);
     dir.setNameFilters({pattern});

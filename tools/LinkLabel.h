@@ -106,5 +106,5 @@ QFont SmallFont();
 // little as it takes for each text to fit within the width given with it.
 QFont FitSmallFont(const QList<QPair<QString, int>>& texts, QFont font = SmallFont());
 
-// The link colour, 0x00FF0000 in the design's BGR order.
+// The link colour, 0x00FF0000 in the settings' BGR order: pure blue.
 QColor LinkColor();
