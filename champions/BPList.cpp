@@ -7,6 +7,7 @@
 #include "app/platform/GameHost.h"
 #include "app/platform/Platform.h"
 #include "champions/RsaLib.h"
+#include "champions/ShowThread.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -23,10 +24,6 @@
 #include <exception>
 
 namespace {
-
-// Guards the link between the window and its show threads, which the window
-// cuts when it is destroyed.
-QMutex ShowLock;
 
 const char* const TypeNames[TChampionsTable::TypeCount] = {"Brikka", "Pentikka", "Heapikka"};
 
@@ -142,7 +139,7 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName, bool 
 TBestPlayerForm::~TBestPlayerForm() {
     QList<TBPShowThread*> running;
     {
-        QMutexLocker lock(&ShowLock);
+        QMutexLocker lock(&TBPShowThread::Lock);
         running.swap(Threads);
         for (TBPShowThread* t : running) {
             t->Form = nullptr;
@@ -316,35 +313,4 @@ void TBestPlayerForm::FormClose() {
 void TBestPlayerForm::done(int result) {
     FormClose();
     QDialog::done(result);
-}
-
-TBPShowThread::TBPShowThread(TBestPlayerForm* form) : Form(form) {
-    {
-        QMutexLocker lock(&ShowLock);
-        if (Form) Form->Threads.append(this);
-    }
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-    start();
-}
-
-TBPShowThread::~TBPShowThread() {
-    QMutexLocker lock(&ShowLock);
-    if (Form) Form->Threads.removeOne(this);
-}
-
-void TBPShowThread::run() {
-    PlaySoundEffect(ChampionsSound, true);
-    {
-        QMutexLocker lock(&ShowLock);
-        TBestPlayerForm* form = Form;
-        if (!form) return;
-        QMetaObject::invokeMethod(
-            form,
-            [form, this] {
-                form->ShowChampions();
-                Closed.release();
-            },
-            Qt::QueuedConnection);
-    }
-    Closed.acquire();
 }

@@ -7,9 +7,7 @@
 
 #include <QDialog>
 #include <QList>
-#include <QSemaphore>
 #include <QString>
-#include <QThread>
 
 #include <cstdint>
 
@@ -95,22 +93,4 @@ private:
 
     void ClearRows();
     void MarkRow(int row);
-};
-
-// Plays the champions sound to its end on its own thread, then has the
-// user-interface thread show the champions window modally and waits for it to
-// close. Created running; frees itself when done.
-class TBPShowThread : public QThread {
-    Q_OBJECT
-public:
-    explicit TBPShowThread(TBestPlayerForm* form);
-    ~TBPShowThread() override;
-
-protected:
-    void run() override;
-
-private:
-    friend class TBestPlayerForm;
-    TBestPlayerForm* Form;   // null once the window has gone
-    QSemaphore Closed;       // released when the window has closed
 };

@@ -13,6 +13,7 @@
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "champions/BPList.h"
+#include "champions/ShowThread.h"
 #include "champions/SendResult.h"
 #include "tools/BFBuilder.h"
 #include "tools/BrikkamoHelp.h"

@@ -8,6 +8,7 @@
 #include "app/platform/Globals.h"
 #include "program/ProgramWindows.h"
 #include "champions/BPList.h"
+#include "champions/ShowThread.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"
 #include "tools/Options.h"

@@ -3,6 +3,7 @@
 #include "app/platform/SoundEffects.h"
 #include "app/platform/Platform.h"
 #include "champions/BPList.h"
+#include "champions/ShowThread.h"
 #include "platform/FullDisk.h"
 #include "platform/ReadOnly.h"
 #include "platform/SpecialFiles.h"
