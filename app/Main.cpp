@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/Landing.h"
 #include "app/SecondaryWindows.h"
 #include "app/platform/FitText.h"
 #include "app/platform/Globals.h"
@@ -208,15 +209,9 @@ void TMainForm::Timer1Timer() {
     Game->MoveAndShow(KeyDown);
     if (Game->Blocked == 0) return;
 
-    if (Game->FindFullRows()) {
-        PlaySoundEffect(RowsSound, false);
-        Game->RemoveRowsAndShow();
+    if (LandBrick(*Game, RememberedLevel).RowsRemoved) {
         ShowNumber(LinesPanel, Game->Lines, 10);
         LevelPanel->setText(QString::number(Game->Level));
-        if (Game->Level != RememberedLevel) {
-            PlaySoundEffect(LevelSound, false);
-            RememberedLevel = Game->Level;
-        }
         if (Game->Lines <= 90) {
             LevelUpDown->SetMin(Game->Lines / 10 + 1);
             LevelUpDown->SetPosition(Game->Level);
