@@ -1,22 +1,20 @@
 #include "app/Main.h"
 
-#include "app/Icons.h"
-#include "app/Sound.h"
+#include "app/Landing.h"
+#include "app/SecondaryWindows.h"
 #include "app/platform/FitText.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
+#include "app/platform/LiveOptions.h"
 #include "app/platform/Platform.h"
+#include "app/platform/SoundEffects.h"
+#include "audio/Music.h"
 #include "engine/MathBrikkaUnit.h"
 #include "base/Random.h"
 #include "base/SettingsKeys.h"
 #include "render/GraphBrikkaUnit.h"
-#include "tools/BrikkamoHelp.h"
-#include "tools/MyAbout.h"
-#include "tools/Options.h"
-
-#include "champions/BPList.h"
-#include "champions/SendResult.h"
-#include "tools/BFBuilder.h"
+#include "widgets/FormKit.h"
+#include "widgets/Icons.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,37 +32,8 @@ namespace {
 
 const QString General = QLatin1String(SettingsKey::Section);
 
-// The auto-repeat of a held arrow: a first pause, then steady steps.
-constexpr int RepeatDelayMs = 400;
-constexpr int RepeatIntervalMs = 80;
 // A hard drop lands at the next turn of the message loop.
 constexpr int DropIntervalMs = 1;
-
-// A font size in points as the panels use it, in pixels at 96 dots per inch,
-// at the font's normal width (a number panel may have been narrowed to fit).
-void SetFontPoints(QWidget* widget, int points) {
-    QFont font = widget->font();
-    font.setStretch(QFont::Unstretched);
-    font.setPixelSize((points * 96 + 36) / 72);
-    widget->setFont(font);
-}
-
-QLabel* Caption(QWidget* parent, const QString& text, const QRect& geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    SetFontPoints(label, 10);
-    return label;
-}
-
-QLabel* Panel(QWidget* parent, const QString& text, const QRect& geometry) {
-    auto* panel = new QLabel(text, parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(geometry);
-    panel->setAlignment(Qt::AlignCenter);
-    SetFontPoints(panel, 10);
-    return panel;
-}
 
 // Room of a number panel: its inside less two pixels of air at each side.
 constexpr int PanelTextAir = 2;
@@ -78,134 +47,15 @@ void ShowNumber(QLabel* panel, uint32_t value, int points) {
     panel->setText(text);
 }
 
-QToolButton* ToolButton(QWidget* parent, int image, const QString& hint, const QRect& geometry) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(ImageIcon(image));
-    button->setIconSize(QSize(ImageSize, ImageSize));
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(geometry);
-    return button;
-}
-
-QWidget* ToolBar(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->setGeometry(geometry);
-    return bar;
-}
-
 }  // namespace
-
-// ---- TUpDown ----------------------------------------------------------------
-
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-    Repeat = new QTimer(this);
-    connect(Repeat, &QTimer::timeout, this, [this] {
-        Repeat->setInterval(RepeatIntervalMs);
-        Step();
-    });
-}
-
-void TUpDown::SetPosition(int position) {
-    const int clamped = std::clamp(position, Minimum, std::max(Minimum, Maximum));
-    if (clamped == Pos) return;
-    Pos = clamped;
-    update();
-}
-
-void TUpDown::SetMin(int value) {
-    Minimum = value;
-    SetPosition(Pos);
-    update();
-}
-
-void TUpDown::SetMax(int value) {
-    Maximum = value;
-    SetPosition(Pos);
-    update();
-}
-
-QRect TUpDown::UpperArrow() const { return QRect(0, 0, width(), height() / 2); }
-QRect TUpDown::LowerArrow() const { return QRect(0, height() / 2, width(), height() - height() / 2); }
-
-void TUpDown::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const struct { QRect rect; QStyle::PrimitiveElement arrow; bool enabled; int held; } arrows[] = {
-        {UpperArrow(), QStyle::PE_IndicatorArrowUp, Pos < Maximum, +1},
-        {LowerArrow(), QStyle::PE_IndicatorArrowDown, Pos > Minimum, -1},
-    };
-    for (const auto& a : arrows) {
-        QStyleOptionButton button;
-        button.initFrom(this);
-        button.rect = a.rect;
-        button.state = QStyle::State_Enabled | (Held == a.held ? QStyle::State_Sunken : QStyle::State_Raised);
-        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
-        QStyleOption arrow;
-        arrow.initFrom(this);
-        arrow.rect = a.rect.adjusted(3, 2, -3, -2);
-        if (!a.enabled || !isEnabled()) arrow.state &= ~QStyle::State_Enabled;
-        style()->drawPrimitive(a.arrow, &arrow, &painter, this);
-    }
-}
-
-void TUpDown::Step() {
-    SetPosition(Pos + Held);
-    emit Click();
-}
-
-void TUpDown::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    Held = UpperArrow().contains(event->position().toPoint()) ? +1 : -1;
-    Step();
-    Repeat->start(RepeatDelayMs);
-    update();
-}
-
-void TUpDown::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || Held == 0) return;
-    Repeat->stop();
-    Held = 0;
-    update();
-    emit MouseUp();
-}
-
-// ---- TImageView ---------------------------------------------------------------
-
-TImageView::TImageView(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TImageView::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    if (Picture.isNull()) {
-        painter.fillRect(event->rect(), palette().window());
-        return;
-    }
-    painter.drawImage(event->rect(), Picture, QRectF(event->rect().topLeft() * Picture.devicePixelRatio(),
-                                                     event->rect().size() * Picture.devicePixelRatio()));
-}
-
-void TImageView::Place(const QRect& geometry) {
-    setGeometry(geometry);
-    Size = geometry.size();
-}
-
-void TImageView::resizeEvent(QResizeEvent* event) {
-    Size = size();
-    QWidget::resizeEvent(event);
-}
-
-void TImageView::PictureChanged(const QRect& rect) { update(rect); }
 
 // ---- TMainForm: the window ----------------------------------------------------
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(TSecondaryWindows* windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
+    Windows = windows;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Brikkamo"));
     setWindowIcon(ProgramIcon());
@@ -275,10 +125,7 @@ TMainForm::TMainForm(QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
 
-    // Every handler reports its own failure and stops there; the program goes on.
-    auto guarded = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { ReportExceptions([this, handler] { (this->*handler)(); }); };
-    };
+    const auto guarded = [this](void (TMainForm::*handler)()) { return Guarded(this, handler); };
     connect(Timer1, &QTimer::timeout, this, guarded(&TMainForm::Timer1Timer));
     connect(StartTB, &QToolButton::clicked, this, guarded(&TMainForm::StartTBClick));
     connect(PauseTB, &QToolButton::clicked, this, guarded(&TMainForm::PauseTBClick));
@@ -304,12 +151,13 @@ TMainForm::~TMainForm() {
     Timer1->stop();
     delete Game;
     Game = nullptr;
+    SetMusicSettings(nullptr);
     delete Settings;
     Settings = nullptr;
     MusicList.clear();
 }
 
-bool TMainForm::PreviewOn() const { return OptionsForm && OptionsForm->ShowNextBrickCB->isChecked(); }
+bool TMainForm::PreviewOn() const { return LiveOptions() && LiveOptions()->PreviewOn(); }
 
 void TMainForm::SetStartFace(int image) {
     StartTBImage = image;
@@ -362,15 +210,9 @@ void TMainForm::Timer1Timer() {
     Game->MoveAndShow(KeyDown);
     if (Game->Blocked == 0) return;
 
-    if (Game->FindFullRows()) {
-        PlaySoundEffect(RowsSound, false);
-        Game->RemoveRowsAndShow();
+    if (LandBrick(*Game, RememberedLevel).RowsRemoved) {
         ShowNumber(LinesPanel, Game->Lines, 10);
         LevelPanel->setText(QString::number(Game->Level));
-        if (Game->Level != RememberedLevel) {
-            PlaySoundEffect(LevelSound, false);
-            RememberedLevel = Game->Level;
-        }
         if (Game->Lines <= 90) {
             LevelUpDown->SetMin(Game->Lines / 10 + 1);
             LevelUpDown->SetPosition(Game->Level);
@@ -397,7 +239,9 @@ void TMainForm::Timer1Timer() {
     // A table that cannot be saved is reported; the well is cleared all the same.
     const uint32_t score = Game->Score;
     const uint16_t lines = Game->Lines;
-    ReportExceptions([&] { BestPlayerForm->RecordGameResult(score, lines); });
+    ReportExceptions([&] {
+        if (Windows) Windows->RecordGameResult(score, lines);
+    });
     Game->ClearBoard();
     ResetPanels();
     // Back to the starting level the Level panel now shows, preview or not: a
@@ -459,26 +303,28 @@ void TMainForm::SecondaryWindowClosed() {
     if (GameRunning && !PauseTB->isChecked()) Timer1->start();
 }
 
+uint8_t TMainForm::StartLevel() const { return Game ? Game->StartLevel : 1; }
+
 void TMainForm::BestPlayerTBClick() {
     SuspendForSecondaryWindow();
-    new TBPShowThread(BestPlayerForm);
+    if (Windows) Windows->ShowChampions();
 }
 
 void TMainForm::OptionsTBClick() {
     SuspendForSecondaryWindow();
     // The dialog resumes the game itself when it closes, however it closes.
-    OptionsForm->exec();
+    if (Windows) Windows->ShowOptions();
 }
 
 // The help window and the about box resume the game when they close.
 void TMainForm::HelpTBClick() {
     SuspendForSecondaryWindow();
-    HelpForm->exec();
+    if (Windows) Windows->ShowHelp();
 }
 
 void TMainForm::AboutTBClick() {
     SuspendForSecondaryWindow();
-    AboutBox->exec();
+    if (Windows) Windows->ShowAbout();
 }
 
 void TMainForm::ExitTBClick() { close(); }
@@ -486,8 +332,7 @@ void TMainForm::ExitTBClick() { close(); }
 void TMainForm::closeEvent(QCloseEvent* event) {
     // FormClose: the window goes only when the exit sound has ended. A mail
     // still waiting for its server must not keep the program alive.
-    if (SendResultForm) SendResultForm->CancelSending();
-    if (BFBuilderForm) BFBuilderForm->CancelSending();
+    if (Windows) Windows->CancelSending();
     Timer1->stop();
     PlaySoundEffect(ExitSound, true);
     Closed = true;

@@ -6,70 +6,23 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "render/BoardView.h"
+#include "app/platform/GameHost.h"
+#include "widgets/ImageView.h"
+#include "widgets/UpDown.h"
 
 class QLabel;
 class QTimer;
 class QToolButton;
 class TGraphBrikka;
 class TIniFile;
+class TSecondaryWindows;
 
-// An up-down control: two arrows that step Position within Min..Max. Click
-// runs on each step (pressing an arrow, and again while it is held); MouseUp
-// when the button is released.
-class TUpDown : public QWidget {
+class TMainForm : public QWidget, public TGameHost {
     Q_OBJECT
 public:
-    explicit TUpDown(QWidget* parent = nullptr);
-
-    int Position() const { return Pos; }
-    // Clamped to Min..Max.
-    void SetPosition(int position);
-    int Min() const { return Minimum; }
-    int Max() const { return Maximum; }
-    void SetMin(int value);
-    void SetMax(int value);
-
-    // The two arrows, in the control's coordinates.
-    QRect UpperArrow() const;
-    QRect LowerArrow() const;
-
-signals:
-    void Click();
-    void MouseUp();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    void Step();
-
-    int Pos = 1, Minimum = 1, Maximum = 10;
-    int Held = 0;  // +1 upper arrow held, -1 lower, 0 none
-    QTimer* Repeat = nullptr;
-};
-
-// An image control: shows the picture the renderer copies to it.
-class TImageView : public QWidget, public TPictureView {
-    Q_OBJECT
-public:
-    explicit TImageView(QWidget* parent = nullptr);
-    // Sets the geometry and the size the renderer reads, even while hidden
-    // (a hidden widget gets its resize event only when shown).
-    void Place(const QRect& geometry);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void PictureChanged(const QRect& rect) override;
-};
-
-class TMainForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // The secondary windows it opens (not owned; may be nullptr in a test
+    // that opens none).
+    explicit TMainForm(TSecondaryWindows* windows, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TImageView* WorkArea = nullptr;
@@ -136,9 +89,14 @@ public:
 
     void ResetPanels();
     void ArrangeWindow();
-    // A secondary window (options, help, about, champions) closed: a running,
-    // unpaused game goes on.
-    void SecondaryWindowClosed();
+    // TGameHost. A secondary window (options, help, about, champions) closed:
+    // a running, unpaused game goes on.
+    void SuspendForSecondaryWindow() override;
+    void SecondaryWindowClosed() override;
+    uint8_t StartLevel() const override;
+    bool MainWindowClosed() const override { return Closed; }
+    TGraphBrikka* CurrentGame() override { return Game; }
+    TIniFile* CurrentSettings() override { return Settings; }
     // Centres the window on the screen.
     void CentreOnScreen();
 
@@ -162,17 +120,9 @@ private:
     // The player went to another program or minimised the window: a running
     // game pauses as F3 pauses it, and goes on only by F3 or the Pause button.
     void PauseWhileAway();
-    // Disables the timer when a game runs unpaused, before a secondary window opens.
-    void SuspendForSecondaryWindow();
     void StartupSteps(bool& boardReady);
     void SetUpSoundAndMusic();
     void WriteDefaultSettings();
-};
 
-// The program body's window creation, in its order, without the event loop:
-// options, champions, splash, main window (with its start-up work), the other
-// windows; the splash is freed. False when the program must end (the windows
-// made so far are then destroyed).
-bool CreateProgramWindows();
-// Destroys every window made by CreateProgramWindows and clears their pointers.
-void DestroyProgramWindows();
+    TSecondaryWindows* Windows = nullptr;
+};

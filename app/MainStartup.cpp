@@ -1,29 +1,25 @@
-// The main window's start-up work and the program body's window creation.
+// The main window's start-up work.
 #include "app/Main.h"
 
-#include "app/Music.h"
+#include "app/SecondaryWindows.h"
 #include "app/Splash.h"
-#include "app/SvLib01.h"
+#include "app/platform/ColorText.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Paths.h"
 #include "app/platform/Platform.h"
+#include "app/platform/StartupOptions.h"
 #include "app/platform/StartupTrace.h"
+#include "app/platform/SvLib01.h"
+#include "audio/AudioDevice.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 #include "engine/MathBrikkaUnit.h"
 #include "base/Random.h"
 #include "base/SettingsKeys.h"
 #include "render/GraphBrikkaUnit.h"
-#include "tools/Options.h"
-
-#include "champions/BPList.h"
 #include "cipher/RsaLib.h"
-#include "champions/SendResult.h"
-#include "tools/BFBuilder.h"
-#include "tools/BrikkamoHelp.h"
-#include "tools/MyAbout.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -88,7 +84,7 @@ TMainForm::TStartup TMainForm::FormCreate() {
 void TMainForm::StartupSteps(bool& boardReady) {
     const TPaths& paths = Paths();
     ProgramFolder = paths.ProgramFolder;
-    if (SplashForm) SplashForm->SetSiteAddress(SiteAddress());
+    SplashSiteAddress(SiteAddress());
     SplashProgress(10);
 
     Game = new TGraphBrikka();
@@ -100,6 +96,7 @@ void TMainForm::StartupSteps(bool& boardReady) {
     const QString iniPath = paths.SettingsFile;
     const bool firstStart = !QFileInfo::exists(iniPath);
     Settings = new TIniFile(iniPath, !paths.SettingsSaved);
+    SetMusicSettings(Settings);
     if (firstStart) {
         if (paths.SettingsSaved) CreateEmptyFile(iniPath);
         WriteDefaultSettings();
@@ -117,8 +114,8 @@ void TMainForm::StartupSteps(bool& boardReady) {
             Platform().ShowMessage(QStringLiteral("[Bricks\\*.brk] files is not found."));
             throw TEndProgram();
         }
-        QComboBox* box = OptionsForm->BricksSchemeCB;
-        box->addItems(schemes);
+        TStartupOptions& options = Windows->StartupOptions();
+        options.OfferBricksSchemes(schemes);
         const QString saved = Settings->ReadString(General, SettingsKey::BricksScheme.Name, QString());
         int chosen = 0;
         for (int i = 0; i < schemes.size(); ++i)
@@ -126,8 +123,7 @@ void TMainForm::StartupSteps(bool& boardReady) {
         QString author;
         const int loaded = LoadFirstReadableScheme(Game, schemes, chosen, author);
         if (loaded < 0) throw TEndProgram();
-        box->setCurrentIndex(loaded);
-        OptionsForm->BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
+        options.ShowLoadedBricksScheme(loaded, author);
     }
 
     int size = Settings->ReadInteger(General, SettingsKey::Size.Name, SettingsKey::Size.Number);
@@ -144,8 +140,8 @@ void TMainForm::StartupSteps(bool& boardReady) {
     LevelUpDown->SetPosition(level);
     LevelPanel->setText(QString::number(level));
 
-    OptionsForm->ShowNextBrickCB->setChecked(Settings->ReadBool(General, SettingsKey::ShowNextBrick.Name,
-                                                                    SettingsKey::ShowNextBrick.On()));
+    TStartupOptions& options = Windows->StartupOptions();
+    options.SetShowNextBrick(Settings->ReadBool(General, SettingsKey::ShowNextBrick.Name, SettingsKey::ShowNextBrick.On()));
 
     const QString typeText = Settings->ReadString(General, SettingsKey::GameType.Name, SettingsKey::GameType.Words);
     const int gameType = typeText == QLatin1String("Pentikka") ? gtPentikka
@@ -158,7 +154,7 @@ void TMainForm::StartupSteps(bool& boardReady) {
                      color))
         color = DefaultBackColor;
     Game->BackColor = color;
-    OptionsForm->ShowColor(color);
+    options.ShowColor(color);
     SplashProgress(20);
 
     Game->BoardView = WorkArea;
@@ -167,16 +163,10 @@ void TMainForm::StartupSteps(bool& boardReady) {
     Game->PreviewView = PreviewImage;
     boardReady = true;
 
-    // The group starts with no item chosen, so this always counts as a change
-    // and runs the group's click handler, whose errors belong to start-up.
-    {
-        const QSignalBlocker quiet(OptionsForm->GameTypeRG);
-        OptionsForm->GameTypeRG->SetItemIndex(gameType);
-    }
-    OptionsForm->GameTypeRGClick();
+    options.ChooseGameType(gameType);
     SplashProgress(30);
 
-    OptionsForm->SchemeCB->setCurrentIndex(0);
+    options.ResetMusicScheme();
     SetUpSoundAndMusic();
     SplashProgress(100);
 }
@@ -192,8 +182,7 @@ void TMainForm::SetUpSoundAndMusic() {
 
     const QString soundFile = Paths().SoundFile();
     if (QFileInfo::exists(soundFile) && LoadSoundFile(soundFile)) {
-        OptionsForm->SoundCB->setEnabled(true);
-        OptionsForm->SoundCB->setChecked(Settings->ReadBool(General, SettingsKey::Sound.Name, SettingsKey::Sound.On()));
+        Windows->StartupOptions().OfferSound(Settings->ReadBool(General, SettingsKey::Sound.Name, SettingsKey::Sound.On()));
     } else {
         missing << QStringLiteral("Brikkamo.snd");
     }
@@ -211,66 +200,4 @@ void TMainForm::SetUpSoundAndMusic() {
         text += ContactAddress();
         Platform().ShowMessage(text);
     }
-}
-
-// ---- The program body's windows -----------------------------------------------
-
-bool CreateProgramWindows() {
-    // A player whose folders cannot be made still plays, with nothing saved.
-    const QString unsaved = PreparePlayerFolders();
-    if (!unsaved.isEmpty()) Platform().ShowMessage(unsaved);
-
-    OptionsForm = new TOptionsForm();
-    TraceStartup("options dialog created");
-    BestPlayerForm = new TBestPlayerForm(nullptr, Paths().ChampionsFile, Paths().ChampionsSaved);
-    TraceStartup("champions window created");
-    SplashForm = new TSplashForm();
-    SplashForm->show();
-    SplashForm->repaint();
-    TraceStartup("splash shown");
-
-    MainForm = new TMainForm();
-    TraceStartup("main window constructed");
-    if (MainForm->FormCreate() == TMainForm::TStartup::EndProgram) {
-        DestroyProgramWindows();
-        return false;
-    }
-
-    // The remaining windows, in this order: the bricks file builder, the about
-    // box, the help window and the send-result window.
-    TraceStartup("main window start-up done");
-    BFBuilderForm = new TBFBuilderForm();
-    TraceStartup("builder created");
-    AboutBox = new TAboutBox();
-    TraceStartup("about box created");
-    HelpForm = new THelpForm();
-    TraceStartup("help window created");
-    SendResultForm = new TSendResultForm(MainForm->Settings);
-    TraceStartup("send-result window created");
-
-    delete SplashForm;
-    SplashForm = nullptr;
-    MainForm->CentreOnScreen();
-    return true;
-}
-
-void DestroyProgramWindows() {
-    // The later windows first; the main window frees the game and the settings.
-    delete SplashForm;
-    SplashForm = nullptr;
-    delete SendResultForm;
-    SendResultForm = nullptr;
-    delete HelpForm;
-    HelpForm = nullptr;
-    delete AboutBox;
-    AboutBox = nullptr;
-    delete BFBuilderForm;
-    BFBuilderForm = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
-    delete BestPlayerForm;
-    BestPlayerForm = nullptr;
-    delete OptionsForm;
-    OptionsForm = nullptr;
-    GameRunning = false;
 }

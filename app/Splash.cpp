@@ -1,6 +1,5 @@
 #include "app/Splash.h"
 
-#include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
 #include "app/platform/StartupTrace.h"
 
@@ -53,6 +52,11 @@ QFont SplashSerif() {
 
 }  // namespace
 
+namespace {
+// The splash of start-up while it exists; SplashProgress moves its bar.
+TSplashForm* Current = nullptr;
+}  // namespace
+
 TSplashForm::TSplashForm(QWidget* parent)
     : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("SplashForm"));
@@ -96,9 +100,13 @@ TSplashForm::TSplashForm(QWidget* parent)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(CentredTopLeft(screen->availableGeometry(), size()));
     SetSplashWindow(this);
+    Current = this;
 }
 
-TSplashForm::~TSplashForm() { SetSplashWindow(nullptr); }
+TSplashForm::~TSplashForm() {
+    SetSplashWindow(nullptr);
+    if (Current == this) Current = nullptr;
+}
 
 void TSplashForm::SetProgress(int value) {
     ProgressBar1->setValue(value);
@@ -110,7 +118,11 @@ void TSplashForm::SetSiteAddress(const QString& address) {
     if (isVisible()) repaint();
 }
 
+void SplashSiteAddress(const QString& address) {
+    if (Current) Current->SetSiteAddress(address);
+}
+
 void SplashProgress(int value) {
-    if (SplashForm) SplashForm->SetProgress(value);
+    if (Current) Current->SetProgress(value);
     TraceStartup("progress", value);
 }

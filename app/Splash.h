@@ -23,5 +23,7 @@ public:
     void SetSiteAddress(const QString& address);
 };
 
-// Moves the splash's bar when a splash exists; start-up calls it freely.
+// Moves the splash's bar, or shows the site address, when a splash exists;
+// start-up calls them freely.
 void SplashProgress(int value);
+void SplashSiteAddress(const QString& address);

@@ -1,12 +1,13 @@
 #include "champions/BPList.h"
 
-#include "app/Icons.h"
-#include "app/Sound.h"
+#include "widgets/Icons.h"
+#include "app/platform/SoundEffects.h"
 #include "base/Ansi.h"
 #include "app/platform/FitText.h"
-#include "app/platform/Globals.h"
+#include "app/platform/GameHost.h"
 #include "app/platform/Platform.h"
 #include "cipher/RsaLib.h"
+#include "champions/ShowThread.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -23,10 +24,6 @@
 #include <exception>
 
 namespace {
-
-// Guards the link between the window and its show threads, which the window
-// cuts when it is destroyed.
-QMutex ShowLock;
 
 const char* const TypeNames[TChampionsTable::TypeCount] = {"Brikka", "Pentikka", "Heapikka"};
 
@@ -142,7 +139,7 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName, bool 
 TBestPlayerForm::~TBestPlayerForm() {
     QList<TBPShowThread*> running;
     {
-        QMutexLocker lock(&ShowLock);
+        QMutexLocker lock(&TBPShowThread::Lock);
         running.swap(Threads);
         for (TBPShowThread* t : running) {
             t->Form = nullptr;
@@ -181,7 +178,7 @@ void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
     LastScore = Score;
     LastLines = Lines;
     LastGameType = GameType;
-    GiveResultToSendWindow(Score, Lines, GameType);
+    if (ResultReceiver) ResultReceiver->TakeResult(Score, Lines, GameType);
     new TBPShowThread(this);
 }
 
@@ -208,8 +205,10 @@ bool TBestPlayerForm::SaveTable() {
 
 void TBestPlayerForm::ShowChampions() {
     // A show thread still in its sound when the player quit comes too late.
-    if (isVisible() || MainWindowClosed()) return;
-    SuspendGameForChampions();
+    TGameHost* host = GameHost();
+    if (isVisible() || (host && host->MainWindowClosed())) return;
+    // A game started while the champions sound played waits behind the window.
+    if (host) host->SuspendForSecondaryWindow();
     exec();
 }
 
@@ -280,8 +279,9 @@ void TBestPlayerForm::DeleteButtonClick() {
 
 void TBestPlayerForm::WebTBClick() {
     WebTB->setEnabled(false);
-    GiveResultToSendWindow(LastScore, LastLines, LastGameType);
-    ShowSendResultWindow();
+    if (!ResultReceiver) return;
+    ResultReceiver->TakeResult(LastScore, LastLines, LastGameType);
+    ResultReceiver->ShowSending();
 }
 
 void TBestPlayerForm::WebChampionsTBClick() {
@@ -305,40 +305,12 @@ void TBestPlayerForm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TBestPlayerForm::FormClose() { ResumeGameAfterChampions(); }
+// The main window stopped a running, unpaused game before this window showed.
+void TBestPlayerForm::FormClose() {
+    if (GameHost()) GameHost()->SecondaryWindowClosed();
+}
 
 void TBestPlayerForm::done(int result) {
     FormClose();
     QDialog::done(result);
-}
-
-TBPShowThread::TBPShowThread(TBestPlayerForm* form) : Form(form ? form : BestPlayerForm) {
-    {
-        QMutexLocker lock(&ShowLock);
-        if (Form) Form->Threads.append(this);
-    }
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-    start();
-}
-
-TBPShowThread::~TBPShowThread() {
-    QMutexLocker lock(&ShowLock);
-    if (Form) Form->Threads.removeOne(this);
-}
-
-void TBPShowThread::run() {
-    PlaySoundEffect(ChampionsSound, true);
-    {
-        QMutexLocker lock(&ShowLock);
-        TBestPlayerForm* form = Form;
-        if (!form) return;
-        QMetaObject::invokeMethod(
-            form,
-            [form, this] {
-                form->ShowChampions();
-                Closed.release();
-            },
-            Qt::QueuedConnection);
-    }
-    Closed.acquire();
 }

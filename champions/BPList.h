@@ -7,9 +7,7 @@
 
 #include <QDialog>
 #include <QList>
-#include <QSemaphore>
 #include <QString>
-#include <QThread>
 
 #include <cstdint>
 
@@ -17,6 +15,15 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class TBestPlayerForm;
+
+// Where a result that entered the table goes to be sent: the send-result window.
+class TResultReceiver {
+public:
+    virtual ~TResultReceiver() = default;
+    virtual void TakeResult(uint32_t score, uint16_t lines, uint8_t gameType) = 0;
+    // Shows the sending window modally.
+    virtual void ShowSending() = 0;
+};
 
 class TBestPlayerForm : public QDialog {
     Q_OBJECT
@@ -38,6 +45,8 @@ public:
     TChampionsTable Table;
     // The game type shown and updated, set by the options dialog.
     uint8_t GameType = 0;
+    // Set by the program body; nullptr: a result goes nowhere.
+    TResultReceiver* ResultReceiver = nullptr;
     // The place of the entry just made (1..10), 0 for none; cleared on activation.
     uint8_t NewEntryRow = 0;
 
@@ -84,34 +93,4 @@ private:
 
     void ClearRows();
     void MarkRow(int row);
-};
-
-// The window's links to its neighbours (BPListLinks.cpp), apart so the window
-// can be tested without them.
-// The main window stopped a running, unpaused game before this window showed.
-void ResumeGameAfterChampions();
-// The player has quit: nothing more is shown.
-bool MainWindowClosed();
-// A game started while the champions sound played waits behind the window.
-void SuspendGameForChampions();
-void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType);
-// Shows the send-result window modally, when it exists.
-void ShowSendResultWindow();
-
-// Plays the champions sound to its end on its own thread, then has the
-// user-interface thread show the champions window modally and waits for it to
-// close. Created running; frees itself when done.
-class TBPShowThread : public QThread {
-    Q_OBJECT
-public:
-    explicit TBPShowThread(TBestPlayerForm* form = nullptr);
-    ~TBPShowThread() override;
-
-protected:
-    void run() override;
-
-private:
-    friend class TBestPlayerForm;
-    TBestPlayerForm* Form;   // null once the window has gone
-    QSemaphore Closed;       // released when the window has closed
 };

@@ -1,8 +1,7 @@
 #include "champions/SendResult.h"
 
-#include "app/Icons.h"
-#include "app/Main.h"
-#include "app/platform/Globals.h"
+#include "widgets/Icons.h"
+#include "app/platform/GameHost.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Platform.h"
 #include "base/SettingsKeys.h"
@@ -61,7 +60,7 @@ QToolButton* MakeToolButton(QWidget* bar, const char* name, int image, const QSt
 }
 
 uint8_t GameStartLevel() {
-    if (MainForm && MainForm->Game) return MainForm->Game->StartLevel;
+    if (TGameHost* host = GameHost(); host && host->CurrentGame()) return host->StartLevel();
     return 1;
 }
 

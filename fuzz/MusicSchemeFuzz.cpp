@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/Music.h"
+#include "audio/Music.h"
 #include "base/Ansi.h"
 #include "base/NoCase.h"
 #include "fuzz/FuzzCheck.h"

@@ -1,17 +1,14 @@
 #include "tools/BFBuilder.h"
 
-#include "app/Icons.h"
-#include "app/Music.h"
+#include "widgets/Icons.h"
+#include "audio/Music.h"
 #include "app/platform/Paths.h"
 #include "base/NoCase.h"
-#include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
 #include "champions/DeveloperMail.h"
 #include "base/Rounding.h"
 #include "net/SmtpClient.h"
 #include "render/BricksScheme.h"
-#include "render/Jpeg.h"
-#include "render/StretchBitmap.h"
 #include "tools/Options.h"
 
 #include <QComboBox>
@@ -42,8 +39,6 @@ constexpr int SlotStep = 40;
 constexpr int LastLeft = FirstLeft + SlotStep * (BuilderSlotCount - 1);  // 368
 constexpr int ThumbnailTop = 8;
 constexpr int ButtonSide = 25;
-// A scheme stores each picture's length in 16 bits.
-constexpr qsizetype MaxPictureBytes = 65535;
 
 const QString DefaultAuthor = QStringLiteral("Skromm");
 // Qt separates the patterns with spaces ("*.jpg;*.jpeg" would match no file).
@@ -80,12 +75,6 @@ int LabelWidth(const QLabel* label, int place) {
     return std::max(place, label->fontMetrics().horizontalAdvance(label->text()) + 2);
 }
 
-// A photo is cut down to 72 x 72 and encoded again, so it may be large and a
-// little damaged, and decoding it at reduced size loses nothing. Still more
-// than 72 pixels a side, so a shrunk decode is never taken for a small picture
-// that is stored as it is.
-const TJpegDecodeOptions PhotoDecoding{JpegMaxPhotoPixels, BuilderPictureSide + 1, true};
-
 // The file name as typed must name a file directly inside "Bricks".
 void CheckSchemeName(const QString& name) {
     if (name.isEmpty()) Refuse(QStringLiteral("Please type a file name for the bricks scheme."));
@@ -109,49 +98,7 @@ QString SchemeFilePath(const QString& name) {
 
 }  // namespace
 
-// ---- Pictures ------------------------------------------------------------------
-
-TBuilderPicture ReadBuilderPicture(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        Refuse(QStringLiteral("Cannot read the picture file \"%1\": %2.").arg(fileName, file.errorString()));
-    TBuilderPicture picture;
-    picture.Jpeg = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Refuse(QStringLiteral("Cannot read the picture file \"%1\": %2.").arg(fileName, file.errorString()));
-    try {
-        picture.Image = DecodeJpeg(picture.Jpeg, PhotoDecoding);
-        // Kept byte for byte, so the game will read it: the game's rules apply.
-        if (picture.Image.width() <= BuilderPictureSide && picture.Image.height() <= BuilderPictureSide)
-            picture.Image = DecodeJpeg(picture.Jpeg);
-        NormalizePicture(picture);
-    } catch (const EJpegTooLarge& e) {
-        Refuse(QStringLiteral("The file \"%1\" cannot be used: %2. The builder takes pictures of up to "
-                              "100 megapixels.")
-                   .arg(fileName, QString::fromUtf8(e.what())));
-    } catch (const EJpegError& e) {
-        Refuse(QStringLiteral("The file \"%1\" is not a readable JPEG picture (%2).")
-                   .arg(fileName, QString::fromUtf8(e.what())));
-    }
-    if (picture.Jpeg.size() > MaxPictureBytes)
-        Refuse(QStringLiteral("The picture \"%1\" has %2 bytes of JPEG data; a bricks scheme holds at most "
-                              "65535 per picture. Save it smaller or without its extra data.")
-                   .arg(fileName)
-                   .arg(picture.Jpeg.size()));
-    return picture;
-}
-
-void NormalizePicture(TBuilderPicture& picture) {
-    const int width = picture.Image.width();
-    const int height = picture.Image.height();
-    if (width <= BuilderPictureSide && height <= BuilderPictureSide) return;
-    const int side = std::min(width, height);
-    QImage square = picture.Image.copy((width - side) / 2, (height - side) / 2, side, side)
-                        .convertToFormat(QImage::Format_RGB32);
-    if (side > BuilderPictureSide) StretchBitmap(BuilderPictureSide, BuilderPictureSide, square);
-    picture.Jpeg = EncodeJpeg(square, 90);
-    picture.Image = square;
-}
+// ---- Slots ---------------------------------------------------------------------
 
 int SlotLeft(int slot) { return FirstLeft + SlotStep * (slot - 1); }
 
@@ -406,14 +353,14 @@ bool TBFBuilderForm::WriteScheme(const QString& name, bool& declined) {
         QDir().mkpath(Paths().PlayerBricks());
         // Written whole to a temporary file and renamed: a failure leaves no part behind.
         SaveBricksScheme(path, AuthorEdit->text(), jpegs);
-        if (!OptionsForm) return;
-        QComboBox* schemes = OptionsForm->BricksSchemeCB;
+        if (!Options) return;
+        QComboBox* schemes = Options->BricksSchemeCB;
         if (!inList && schemes->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             schemes->addItem(name);
         // The name of the file listed, which may differ from the typed one in letter case.
         if (inList && QFileInfo(listed).fileName() == schemes->currentText()) {
-            OptionsForm->LoadedSchemeName.clear();
-            OptionsForm->BricksSchemeCBChange();
+            Options->LoadedSchemeName.clear();
+            Options->BricksSchemeCBChange();
         }
     });
 }

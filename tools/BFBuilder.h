@@ -3,7 +3,10 @@
 // dragging their thumbnails, and writes them as a new bricks scheme into the
 // "Bricks" folder; the new scheme can then be mailed to the developer.
 
+#include "tools/BuilderPictures.h"
+
 #include <QByteArray>
+
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -18,30 +21,9 @@ class QFrame;
 class QLineEdit;
 class QToolButton;
 class TBFBuilderForm;
+class TOptionsForm;
 class TDeveloperMail;
 class TSmtpClient;
-
-// A picture as the builder keeps it: the JPEG data a scheme will store, and
-// the same picture decoded.
-struct TBuilderPicture {
-    QByteArray Jpeg;
-    QImage Image;
-};
-
-// Pictures are cut down to at most this many pixels a side.
-constexpr int BuilderPictureSide = 72;
-constexpr int ThumbnailSide = 33;
-constexpr int BuilderSlotCount = 10;
-
-// Reads a picture file, decodes it and applies NormalizePicture. Throws
-// std::runtime_error naming the file when it cannot be read, is not a readable
-// JPEG picture, or its data are too long for a scheme (65536 bytes or more).
-TBuilderPicture ReadBuilderPicture(const QString& fileName);
-
-// A picture of at most 72 x 72 pixels stays exactly as loaded (its bytes too);
-// a larger one becomes its centred square, shrunk to 72 x 72 when the side is
-// larger, encoded again as a colour baseline JPEG of quality 90.
-void NormalizePicture(TBuilderPicture& picture);
 
 // The left edge of a thumbnail in slot (1..10).
 int SlotLeft(int slot);
@@ -69,6 +51,10 @@ class TBFBuilderForm : public QDialog {
 public:
     explicit TBFBuilderForm(QWidget* parent = nullptr);
     ~TBFBuilderForm() override;
+
+    // The options dialog whose scheme list a written scheme joins (set by the
+    // program body; nullptr: none).
+    TOptionsForm* Options = nullptr;
 
     QLabel* FileNameLabel = nullptr;
     QLineEdit* FileNameEdit = nullptr;

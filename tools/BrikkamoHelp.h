@@ -2,6 +2,7 @@
 // The help window: five pages of text drawn once, when the window is made, into
 // pictures; the two long pages are tall bitmaps shown a slice at a time.
 
+#include "tools/HelpPages.h"
 #include "tools/LinkLabel.h"
 
 #include <QImage>
@@ -12,25 +13,6 @@ class QLabel;
 class QPainter;
 class QScrollBar;
 class QTabWidget;
-
-// One line of a help page: top-left corner of its text, and the main window's
-// picture standing before it (-1 for none).
-struct THelpLine {
-    int y;
-    int x;
-    QString Text;
-    int Icon = -1;
-};
-
-// The lines of each page, in drawing order.
-QList<THelpLine> DescriptionLines();
-QList<THelpLine> OffersLines();
-QList<THelpLine> HistoryLines();
-QList<THelpLine> ControlsLines();
-QList<THelpLine> SoundLines();
-
-// The names of the music pieces that come with the game.
-QStringList ShippedMusicNames();
 
 class THelpForm : public TLinkForm {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "tools/LinkLabel.h"
 
-#include "app/Main.h"
-#include "app/platform/Globals.h"
+#include "app/platform/GameHost.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -121,7 +120,7 @@ void TLinkForm::FormKeyPress(QKeyEvent* event) {
 }
 
 void TLinkForm::FormClose() {
-    if (MainForm != nullptr) MainForm->SecondaryWindowClosed();
+    if (GameHost()) GameHost()->SecondaryWindowClosed();
 }
 
 void TLinkForm::done(int result) {

@@ -1,6 +1,6 @@
 #include "tools/MyAbout.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "app/platform/Platform.h"
 #include "cipher/RsaLib.h"
 #include "cipher/MyAboutCodes.h"

@@ -1,17 +1,17 @@
 #include "tools/Options.h"
 
-#include "app/Main.h"
-#include "app/Music.h"
-#include "app/platform/Paths.h"
+#include "app/platform/GameHost.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
+#include "app/platform/Paths.h"
 #include "app/platform/Platform.h"
-#include "champions/BPList.h"
+#include "audio/Music.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"
-#include "tools/BFBuilder.h"
+#include "widgets/FormKit.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -31,26 +32,12 @@ namespace {
 
 const QString General = QLatin1String(SettingsKey::Section);
 
-struct TNamedColor {
-    const char* Name;
-    uint32_t Value;
-};
-
-const std::array<TNamedColor, 16> NamedColors{{
-    {"clBlack", 0x00000000},  {"clMaroon", 0x00000080}, {"clGreen", 0x00008000},
-    {"clOlive", 0x00008080},  {"clNavy", 0x00800000},   {"clPurple", 0x00800080},
-    {"clTeal", 0x00808000},   {"clGray", 0x00808080},   {"clSilver", 0x00C0C0C0},
-    {"clRed", 0x000000FF},    {"clLime", 0x0000FF00},   {"clYellow", 0x0000FFFF},
-    {"clBlue", 0x00FF0000},   {"clFuchsia", 0x00FF00FF}, {"clAqua", 0x00FFFF00},
-    {"clWhite", 0x00FFFFFF},
-}};
-
 QColor ToQColor(uint32_t color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-TGraphBrikka* Game() { return MainForm ? MainForm->Game : nullptr; }
-TIniFile* Settings() { return MainForm ? MainForm->Settings : nullptr; }
+TGraphBrikka* Game() { return GameHost() ? GameHost()->CurrentGame() : nullptr; }
+TIniFile* Settings() { return GameHost() ? GameHost()->CurrentSettings() : nullptr; }
 
 // A sunken panel as the dialog's panels look.
 QLabel* SunkenPanel(QWidget* parent, const QRect& geometry) {
@@ -74,32 +61,6 @@ QSlider* ColorTrackBar(QWidget* parent, const char* name, int top) {
 }
 
 }  // namespace
-
-QString ColorToText(uint32_t color) {
-    for (const TNamedColor& named : NamedColors)
-        if (named.Value == color) return QLatin1String(named.Name);
-    return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
-}
-
-bool TextToColor(const QString& text, uint32_t& color) {
-    for (const TNamedColor& named : NamedColors) {
-        if (text.compare(QLatin1String(named.Name), Qt::CaseInsensitive) == 0) {
-            color = named.Value;
-            return true;
-        }
-    }
-    if (text.size() != 9 || text[0] != QLatin1Char('$')) return false;
-    for (int i = 1; i < 9; ++i) {
-        const char c = text[i].toLatin1();
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    bool ok = false;
-    const uint32_t value = text.mid(1).toUInt(&ok, 16);
-    // The top byte of a colour value is always zero; anything else is no colour.
-    if (!ok || (value & 0xFF000000u) != 0) return false;
-    color = value;
-    return true;
-}
 
 // ---- TRadioGroup -------------------------------------------------------------
 
@@ -260,9 +221,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     // FormCreate: the scheme box is still empty here, so nothing counts as loaded.
     LoadedSchemeName = BricksSchemeCB->currentText();
 
-    auto guarded = [this](void (TOptionsForm::*handler)()) {
-        return [this, handler] { ReportExceptions([this, handler] { (this->*handler)(); }); };
-    };
+    const auto guarded = [this](void (TOptionsForm::*handler)()) { return Guarded(this, handler); };
     // The check boxes act on the player's click only, never when the program sets them.
     connect(ShowNextBrickCB, &QCheckBox::clicked, this, guarded(&TOptionsForm::ShowNextBrickCBMouseUp));
     connect(SoundCB, &QCheckBox::clicked, this, guarded(&TOptionsForm::SoundCBMouseUp));
@@ -281,6 +240,48 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     });
 
     for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
+    connect(SoundCB, &QCheckBox::toggled, this, [this] { MirrorSound(); });
+}
+
+void TOptionsForm::MirrorSound() { SoundMirror = SoundCB->isEnabled() && SoundCB->isChecked(); }
+
+bool TOptionsForm::PreviewOn() const { return ShowNextBrickCB->isChecked(); }
+
+bool TOptionsForm::SoundOn() const {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return SoundMirror;
+    return SoundCB->isEnabled() && SoundCB->isChecked();
+}
+
+bool TOptionsForm::MusicOn() const { return MusicCB->isChecked(); }
+
+bool TOptionsForm::ShufflingOn() const { return ShufflingCB->isChecked(); }
+
+void TOptionsForm::OfferBricksSchemes(const QStringList& schemes) { BricksSchemeCB->addItems(schemes); }
+
+void TOptionsForm::ShowLoadedBricksScheme(int index, const QString& author) {
+    BricksSchemeCB->setCurrentIndex(index);
+    BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
+}
+
+void TOptionsForm::SetShowNextBrick(bool on) { ShowNextBrickCB->setChecked(on); }
+
+void TOptionsForm::ChooseGameType(int type) {
+    // The group starts with no item chosen, so this always counts as a change
+    // and runs the group's click handler, whose errors belong to start-up.
+    {
+        const QSignalBlocker quiet(GameTypeRG);
+        GameTypeRG->SetItemIndex(type);
+    }
+    GameTypeRGClick();
+}
+
+void TOptionsForm::ResetMusicScheme() { SchemeCB->setCurrentIndex(0); }
+
+void TOptionsForm::OfferSound(bool on) {
+    SoundCB->setEnabled(true);
+    SoundCB->setChecked(on);
+    MirrorSound();
 }
 
 void TOptionsForm::GameTypeRGClick() {
@@ -294,7 +295,7 @@ void TOptionsForm::GameTypeRGClick() {
     }
     // The champions follow the bricks dealt before the choice is saved: a refused
     // write must not leave a game of one type scored in the table of another.
-    if (BestPlayerForm) BestPlayerForm->GameType = static_cast<uint8_t>(t);
+    if (GameTypeChosen) GameTypeChosen(static_cast<uint8_t>(t));
     if (TIniFile* settings = Settings())
         settings->WriteString(General, SettingsKey::GameType.Name, GameTypeRG->ItemText(t));
 }
@@ -327,7 +328,7 @@ void TOptionsForm::BricksSchemeCBChange() {
 }
 
 void TOptionsForm::CreateNewSchemeSBClick() {
-    if (BFBuilderForm) BFBuilderForm->exec();
+    if (ShowBuilder) ShowBuilder();
 }
 
 // The music operations write "Music", "Shuffling music" and "Music scheme" themselves.
@@ -398,7 +399,7 @@ void TOptionsForm::FormClose() {
     });
     // Even when the colour could not be saved, a suspended game resumes: a game
     // left without its timer would otherwise hang with Pause up.
-    if (MainForm) MainForm->SecondaryWindowClosed();
+    if (GameHost()) GameHost()->SecondaryWindowClosed();
 }
 
 void TOptionsForm::done(int result) {
@@ -417,6 +418,8 @@ void TOptionsForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
+    // The type first: a box being destroyed must not be looked at further.
+    if (event->type() == QEvent::EnabledChange && watched == SoundCB) MirrorSound();
     if (event->type() == QEvent::KeyPress && isVisible() && FormKeyPress(static_cast<QKeyEvent*>(event)))
         return true;
     return QDialog::eventFilter(watched, event);

@@ -3,12 +3,17 @@
 // game, the sound effects and the music read them at the moment of use.
 
 #include "base/SettingsKeys.h"
+#include "app/platform/ColorText.h"
+#include "app/platform/LiveOptions.h"
+#include "app/platform/StartupOptions.h"
 
 #include <QDialog>
 #include <QGroupBox>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QKeyEvent;
@@ -19,16 +24,6 @@ class QFrame;
 class QRadioButton;
 class QButtonGroup;
 class QPushButton;
-
-// The background colour used when none is set or the stored text is bad.
-constexpr uint32_t DefaultBackColor = SettingsKey::BackgroundColor.Colour;
-
-// A colour 0x00BBGGRR as text: one of the sixteen names when it equals one,
-// otherwise "$" and eight upper-case hexadecimal digits.
-QString ColorToText(uint32_t color);
-// The reverse: a colour name (letter case ignored) or "$" and eight hexadecimal
-// digits with a zero top byte. False, with color untouched, for anything else.
-bool TextToColor(const QString& text, uint32_t& color);
 
 // A radio group as a whole: its items and the index of the chosen one.
 class TRadioGroup : public QGroupBox {
@@ -53,10 +48,29 @@ private:
     int Index = -1;
 };
 
-class TOptionsForm : public QDialog {
+class TOptionsForm : public QDialog, public TLiveOptions, public TStartupOptions {
     Q_OBJECT
 public:
     explicit TOptionsForm(QWidget* parent = nullptr);
+
+    // Set by the program body: the champions follow the game type chosen, and
+    // "Create new scheme" opens the bricks file builder.
+    std::function<void(uint8_t type)> GameTypeChosen;
+    std::function<void()> ShowBuilder;
+
+    // TLiveOptions.
+    bool PreviewOn() const override;
+    bool SoundOn() const override;
+    bool MusicOn() const override;
+    bool ShufflingOn() const override;
+
+    // TStartupOptions.
+    void OfferBricksSchemes(const QStringList& schemes) override;
+    void ShowLoadedBricksScheme(int index, const QString& author) override;
+    void SetShowNextBrick(bool on) override;
+    void ChooseGameType(int type) override;
+    void ResetMusicScheme() override;
+    void OfferSound(bool on) override;
 
     QFrame* OptionsBevel = nullptr;
     QCheckBox* ShowNextBrickCB = nullptr;   // "Show next brick"
@@ -100,7 +114,7 @@ public:
     void FormClose();
 
     // Shows the colour in the two panels and sets the track bars to its parts.
-    void ShowColor(uint32_t color);
+    void ShowColor(uint32_t color) override;
 
 protected:
     // FormActivate: what may change now, and the colour at opening.
@@ -116,4 +130,7 @@ private:
     // The bricks scheme whose pictures the game shows: the one start-up chose,
     // then each one this dialog loaded. A scheme that fails to load falls back to it.
     QString SchemeInUse;
+    // "Sound" enabled and checked, for threads other than the user interface's.
+    std::atomic<bool> SoundMirror{false};
+    void MirrorSound();
 };

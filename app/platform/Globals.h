@@ -1,28 +1,10 @@
 #pragma once
-// Process-wide state shared between the windows, and the one object of each
-// window (created by the program body, living until exit).
+// Process-wide state shared between the windows. (The windows themselves are
+// the program body's: program/ProgramWindows.h.)
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-
-class TMainForm;
-class TOptionsForm;
-class TBestPlayerForm;
-class TSplashForm;
-class TBFBuilderForm;
-class TAboutBox;
-class THelpForm;
-class TSendResultForm;
-
-extern TMainForm* MainForm;
-extern TOptionsForm* OptionsForm;
-extern TBestPlayerForm* BestPlayerForm;
-extern TSplashForm* SplashForm;
-extern TBFBuilderForm* BFBuilderForm;
-extern TAboutBox* AboutBox;
-extern THelpForm* HelpForm;
-extern TSendResultForm* SendResultForm;
 
 // A game is in progress (from Start until game over or Stop).
 extern bool GameRunning;

@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/platform/Globals.h"
+#include "program/ProgramWindows.h"
 #include "base/Random.h"
 #include "render/GraphBrikkaUnit.h"
 #include "tools/Options.h"

@@ -4,9 +4,11 @@
 //
 //   bench_audio
 
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "app/platform/LiveOptions.h"
+#include "audio/AudioDevice.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,15 @@
 #include <vector>
 
 namespace {
+
+// The sound switch on, as the options dialog has it by default.
+class TSoundOn : public TLiveOptions {
+public:
+    bool PreviewOn() const override { return false; }
+    bool SoundOn() const override { return true; }
+    bool MusicOn() const override { return false; }
+    bool ShufflingOn() const override { return false; }
+} BenchOptions;
 
 using Clock = std::chrono::steady_clock;
 std::atomic<bool> Armed{false};
@@ -87,9 +98,8 @@ int main(int argc, char** argv) {
     extra.Close();
     ShutDownMusic();
 
-    QCheckBox sound;
-    sound.setChecked(true);
-    SetSoundSwitch(&sound);
+    SetLiveOptions(&BenchOptions);
+    SetSoundEffects(&SdlSoundEffects());
     Mix_SetPostMix(Listen, nullptr);
     std::vector<double> latencies;
     for (int i = 0; i < 30; ++i) {
@@ -111,7 +121,8 @@ int main(int argc, char** argv) {
         std::printf("play call to first non-silent mixed sample (ms, %zu plays, buffer of 1024 frames):\n"
                     "  min %.2f  median %.2f  max %.2f\n",
                     latencies.size(), latencies.front(), latencies[latencies.size() / 2], latencies.back());
-    SetSoundSwitch(nullptr);
+    SetSoundEffects(nullptr);
+    SetLiveOptions(nullptr);
     CloseSoundDevice();
     return 0;
 }

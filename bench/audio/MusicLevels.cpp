@@ -6,9 +6,10 @@
 //
 //   bench_music_levels [--wav folder] [--loud] [file-or-folder...]
 
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "audio/AudioDevice.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 #include "tests/audio/LoudPieces.h"
 
 #include <QCoreApplication>

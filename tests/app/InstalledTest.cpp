@@ -5,8 +5,10 @@
 #include "platform/ReadOnly.h"
 
 #include "app/Main.h"
-#include "app/Music.h"
+#include "audio/AudioDevice.h"
+#include "audio/Music.h"
 #include "app/platform/Globals.h"
+#include "program/ProgramWindows.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/Paths.h"
 #include "champions/BPList.h"

@@ -2,11 +2,13 @@
 // the handlers and sending key events, never by waiting for the timer.
 #include "support/ProgramFixture.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "app/Main.h"
 #include "app/platform/FitText.h"
 #include "app/platform/Globals.h"
+#include "program/ProgramWindows.h"
 #include "champions/BPList.h"
+#include "champions/ShowThread.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"
 #include "tools/Options.h"

@@ -5,9 +5,11 @@
 #include "platform/SpecialFiles.h"
 
 #include "app/Main.h"
-#include "app/Music.h"
+#include "audio/AudioDevice.h"
+#include "audio/Music.h"
 #include "app/Splash.h"
 #include "app/platform/Globals.h"
+#include "program/ProgramWindows.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"
 #include "tools/Options.h"

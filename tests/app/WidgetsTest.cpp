@@ -2,7 +2,7 @@
 // and the image list.
 #include "support/ProgramFixture.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "app/Main.h"
 #include "app/Splash.h"
 #include "app/platform/Platform.h"

@@ -1,8 +1,15 @@
 #pragma once
 // Helpers of the audio tests: tiny MIDI files, a program folder in a temporary
-// directory, and the stand-in desktop reporting to gtest.
+// directory, the stand-in desktop reporting to gtest, and live options read
+// from the test's own check boxes.
 
 #include "support/StandInDesktop.h"
+#include "app/platform/LiveOptions.h"
+#include "app/platform/Platform.h"
+#include "app/platform/SoundEffects.h"
+#include "audio/Sound.h"
+
+#include <QCheckBox>
 
 #include <QApplication>
 #include <QByteArray>
@@ -67,3 +74,31 @@ inline int RunAudioTests(int argc, char** argv, const char* driver) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// The options dialog's switches as the audio reads them, from boxes of the
+// test's own (a box not given is off). Installed with the real effects player
+// while it lives. The tests read the boxes from other threads only while the
+// user-interface thread waits for them.
+class TBoxOptions : public TLiveOptions {
+public:
+    QCheckBox* Sound = nullptr;
+    QCheckBox* Music = nullptr;
+    QCheckBox* Shuffling = nullptr;
+
+    TBoxOptions(QCheckBox* sound, QCheckBox* music = nullptr, QCheckBox* shuffling = nullptr)
+        : Sound(sound), Music(music), Shuffling(shuffling) {
+        SetLiveOptions(this);
+        SetSoundEffects(&SdlSoundEffects());
+    }
+    ~TBoxOptions() override {
+        SetSoundEffects(nullptr);
+        SetLiveOptions(nullptr);
+    }
+    TBoxOptions(const TBoxOptions&) = delete;
+    TBoxOptions& operator=(const TBoxOptions&) = delete;
+
+    bool PreviewOn() const override { return false; }
+    bool SoundOn() const override { return Sound && Sound->isEnabled() && Sound->isChecked(); }
+    bool MusicOn() const override { return Music && Music->isChecked(); }
+    bool ShufflingOn() const override { return Shuffling && Shuffling->isChecked(); }
+};

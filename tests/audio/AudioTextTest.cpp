@@ -3,10 +3,10 @@
 // and reading MIDI files.
 
 #include "AudioTestKit.h"
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/Sound.h"
-#include "app/SvLib01.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
+#include "audio/MusicFiles.h"
 #include "base/Random.h"
 
 #include <QTemporaryDir>

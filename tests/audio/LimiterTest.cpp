@@ -1,7 +1,7 @@
 // The music limiter on made-up signals: transparent under its threshold, never
 // at either end of the 16-bit range, and with a gain that never jumps.
 
-#include "app/MusicLimiter.h"
+#include "audio/MusicLimiter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,10 @@
 
 #include "AudioTestKit.h"
 #include "LoudPieces.h"
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "audio/AudioDevice.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 
 #include <QEventLoop>
 #include <QTemporaryDir>

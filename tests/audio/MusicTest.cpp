@@ -2,9 +2,10 @@
 // pieces made here and the device paced in real time by SDL's dummy driver.
 
 #include "AudioTestKit.h"
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "audio/AudioDevice.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 
@@ -31,6 +32,7 @@ protected:
     QString Before = QDir::currentPath();
     QCheckBox MusicCB, ShufflingCB;
     QComboBox SchemeCB;
+    TBoxOptions Options{nullptr, &MusicCB, &ShufflingCB};
     std::unique_ptr<TIniFile> Settings;
     TAudioDesktop Stand;
     QStringList Missing;

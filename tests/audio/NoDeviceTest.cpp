@@ -2,9 +2,10 @@
 // music stay off for the whole run, silently, with nothing listed as missing.
 
 #include "AudioTestKit.h"
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "audio/AudioDevice.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
 
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     QTemporaryDir dir;
@@ -30,7 +32,7 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     for (QCheckBox* box : {&sound, &music, &shuffling}) box->setEnabled(false);
     scheme.setEnabled(false);
     sound.setChecked(true);
-    SetSoundSwitch(&sound);
+    std::optional<TBoxOptions> options(std::in_place, &sound, &music, &shuffling);
     SetMusicControls(&music, &shuffling, &scheme);
     TIniFile settings(dir.path() + "/Brikkamo.ini");
     SetMusicSettings(&settings);
@@ -64,7 +66,7 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     EXPECT_THROW(player.Open("Music/a.mid"), EMidiDeviceError);
     EXPECT_EQ(player.Position(), player.Length());
 
-    SetSoundSwitch(nullptr);
+    options.reset();
     SetMusicControls(nullptr, nullptr, nullptr);
     SetMusicSettings(nullptr);
     platform.Uninstall();

@@ -3,8 +3,9 @@
 
 #include "AudioTestKit.h"
 #include "DiskOutput.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "audio/AudioDevice.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 
 #include <QApplication>
 #include <SDL.h>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -27,6 +29,7 @@ protected:
     QTemporaryDir Dir;
     QString Output;
     QCheckBox Box;
+    std::optional<TBoxOptions> Options;
 
     void SetUp() override {
         static int session = 0;
@@ -36,10 +39,10 @@ protected:
         ASSERT_EQ(SoundDeviceRate(), Rate);
         ASSERT_TRUE(LoadSoundFile(Shipped));
         Box.setChecked(true);
-        SetSoundSwitch(&Box);
+        Options.emplace(&Box);
     }
     void TearDown() override {
-        SetSoundSwitch(nullptr);
+        Options.reset();
         CloseSoundDevice();
     }
 

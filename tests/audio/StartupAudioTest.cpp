@@ -3,10 +3,12 @@
 #include "support/ProgramFixture.h"
 #include "DiskOutput.h"
 
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/Sound.h"
+#include "audio/AudioDevice.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 #include "app/platform/Globals.h"
+#include "program/ProgramWindows.h"
 #include "tools/Options.h"
 
 #include <QApplication>

@@ -7,6 +7,7 @@
 
 #include "app/Main.h"
 #include "app/platform/Globals.h"
+#include "program/ProgramWindows.h"
 #include "net/ScriptedPeer.h"
 #include "platform/FullDisk.h"
 #include "net/SmtpClient.h"

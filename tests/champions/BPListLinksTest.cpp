@@ -1,12 +1,12 @@
 // The champions window with its real neighbours: closing it lets a running,
 // unpaused game go on, and the result reaches the send-result window.
 #include "app/Main.h"
+#include "app/platform/GameHost.h"
 #include "app/platform/Globals.h"
-#include "app/platform/IniFile.h"
 #include "champions/BPList.h"
 #include "champions/SendResult.h"
-
-#include <QTemporaryDir>
+#include "program/ProgramWindows.h"
+#include "support/ProgramFixture.h"
 
 #include <QTimer>
 #include <QToolButton>
@@ -17,8 +17,9 @@ class BPListLinksTest : public QObject {
 
 private slots:
     void closingResumesOnlyARunningUnpausedGame() {
-        TMainForm main;
-        MainForm = &main;
+        TMainForm main(nullptr);
+        TBestPlayerForm champions(nullptr, QStringLiteral("BestRes.dat"), false);
+        SetGameHost(&main);
         struct Case { bool running, paused, resumed; } cases[] = {
             {true, false, true}, {true, true, false}, {false, false, false}};
         for (const Case& c : cases) {
@@ -26,26 +27,24 @@ private slots:
             GameRunning = c.running;
             main.PauseTB->setCheckable(true);
             main.PauseTB->setChecked(c.paused);
-            ResumeGameAfterChampions();
+            champions.FormClose();
             QCOMPARE(main.Timer1->isActive(), c.resumed);
         }
-        MainForm = nullptr;
+        SetGameHost(nullptr);
         GameRunning = true;
-        ResumeGameAfterChampions();  // no main window: nothing to resume
+        champions.FormClose();  // no main window: nothing to resume
         GameRunning = false;
     }
 
     void theResultReachesTheSendResultWindow() {
-        QTemporaryDir dir;
-        TIniFile settings(dir.filePath("Brikkamo.ini"));
-        TSendResultForm send(&settings);
-        SendResultForm = &send;
-        GiveResultToSendWindow(4294967295u, 65535, 2);
-        SendResultForm = nullptr;
-        GiveResultToSendWindow(1, 1, 1);  // no window: nothing to give
-        QCOMPARE(send.Score, 4294967295u);
-        QCOMPARE(send.Lines, uint16_t(65535));
-        QCOMPARE(send.GameType, uint8_t(2));
+        TProgramFixture program;
+        QVERIFY(program.CreateWindows());
+        QVERIFY(BestPlayerForm->ResultReceiver);
+        BestPlayerForm->ResultReceiver->TakeResult(4294967295u, 65535, 2);
+        QCOMPARE(SendResultForm->Score, 4294967295u);
+        QCOMPARE(SendResultForm->Lines, uint16_t(65535));
+        QCOMPARE(SendResultForm->GameType, uint8_t(2));
+        program.DestroyWindows();
     }
 };
 

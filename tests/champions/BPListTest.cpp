@@ -1,7 +1,10 @@
-#include "app/Sound.h"
+#include "app/platform/GameHost.h"
+#include "app/platform/LiveOptions.h"
+#include "app/platform/SoundEffects.h"
 #include "app/platform/Platform.h"
 #include "support/StandInDesktop.h"
 #include "champions/BPList.h"
+#include "champions/ShowThread.h"
 #include "platform/FullDisk.h"
 #include "platform/ReadOnly.h"
 #include "platform/SpecialFiles.h"
@@ -33,30 +36,54 @@ QSemaphore* ChampionsGate = nullptr;
 std::atomic<bool> ChampionsSoundEnded{false};
 }  // namespace
 
-void PlaySoundEffect(TSoundId id, bool synchronous) {
-    {
-        QMutexLocker lock(&SoundMutex);
-        SoundCalls.append({id, synchronous});
+namespace {
+
+class TRecordingSound : public TSoundEffects {
+public:
+    void Play(TSoundId id, bool synchronous) override {
+        {
+            QMutexLocker lock(&SoundMutex);
+            SoundCalls.append({id, synchronous});
+        }
+        if (id == ChampionsSound && ChampionsGate) ChampionsGate->tryAcquire(1, 10000);
+        if (id == ChampionsSound) ChampionsSoundEnded = true;
     }
-    if (id == ChampionsSound && ChampionsGate) ChampionsGate->tryAcquire(1, 10000);
-    if (id == ChampionsSound) ChampionsSoundEnded = true;
-}
+} RecordingSound;
+
+// The sound switch is on.
+class TSoundOn : public TLiveOptions {
+public:
+    bool PreviewOn() const override { return false; }
+    bool SoundOn() const override { return true; }
+    bool MusicOn() const override { return false; }
+    bool ShufflingOn() const override { return false; }
+} SoundOn;
 
 // The neighbouring windows' stand-ins.
-namespace {
 int GameResumed = 0;
 bool MainClosed = false;
 int SendWindowShown = 0;
 QList<std::tuple<uint32_t, uint16_t, uint8_t>> ResultsGiven;
-}  // namespace
 
-void ResumeGameAfterChampions() { ++GameResumed; }
-bool MainWindowClosed() { return MainClosed; }
-void SuspendGameForChampions() {}
-void GiveResultToSendWindow(uint32_t score, uint16_t lines, uint8_t gameType) {
-    ResultsGiven.append({score, lines, gameType});
-}
-void ShowSendResultWindow() { ++SendWindowShown; }
+class THostStandIn : public TGameHost {
+public:
+    void SuspendForSecondaryWindow() override {}
+    void SecondaryWindowClosed() override { ++GameResumed; }
+    uint8_t StartLevel() const override { return 1; }
+    bool MainWindowClosed() const override { return MainClosed; }
+    TGraphBrikka* CurrentGame() override { return nullptr; }
+    TIniFile* CurrentSettings() override { return nullptr; }
+} Host;
+
+class TReceiverStandIn : public TResultReceiver {
+public:
+    void TakeResult(uint32_t score, uint16_t lines, uint8_t gameType) override {
+        ResultsGiven.append({score, lines, gameType});
+    }
+    void ShowSending() override { ++SendWindowShown; }
+} Receiver;
+
+}  // namespace
 
 namespace {
 
@@ -83,6 +110,9 @@ class BPListTest : public QObject {
 
 private slots:
     void init() {
+        SetGameHost(&Host);
+        SetLiveOptions(&SoundOn);
+        SetSoundEffects(&RecordingSound);
         Path = Dir.filePath("BestRes.dat");
         QFile::remove(Path);
         StandIn.Reset();
@@ -95,6 +125,7 @@ private slots:
 
     void missingFileIsCreatedEmpty() {
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         QCOMPARE(ReadFile(Path), QByteArray(1056, '\0'));
         QVERIFY(StandIn.Messages.isEmpty());
         QVERIFY(!form.WebTB->isEnabled());
@@ -145,6 +176,7 @@ private slots:
         PutBlock(file, 1, before);
         QVERIFY(WriteFile(Path, file));
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         form.GameType = 1;
         StandIn.EveryInput = answer.value_or(QString());
 
@@ -205,6 +237,7 @@ private slots:
         PutBlock(file, 2, {300, 200});
         QVERIFY(WriteFile(Path, file));
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         const char* captions[] = {"Champions of [ Brikka ]", "Champions of [ Pentikka ]",
                                   "Champions of [ Heapikka ]", "Champions of "};
         for (uint8_t t = 0; t < 4; ++t) {
@@ -239,6 +272,7 @@ private slots:
         PutSlot(file, 0, 2, {"Few", 900, 12});
         QVERIFY(WriteFile(Path, file));
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         form.GameType = 0;
         form.show();
         form.FormActivate();
@@ -275,6 +309,7 @@ private slots:
         PutBlock(file, 2, {3});
         QVERIFY(WriteFile(Path, file));
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         form.GameType = 1;
         form.FormActivate();
 
@@ -305,6 +340,7 @@ private slots:
         PutBlock(file, 0, {50});
         QVERIFY(WriteFile(Path, file));
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         TReadOnly guard(Dir.path());
         if (!guard.Refuses()) QSKIP("this system lets every write through");
         StandIn.EveryInput = QStringLiteral("Dee");
@@ -329,6 +365,7 @@ private slots:
         PutBlock(file, 0, {50});
         QVERIFY(WriteFile(Path, file));
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         TFullDisk disk(TDiskKind::Seam);
         disk.Fill();
         StandIn.EveryInput = QStringLiteral("Dee");
@@ -365,6 +402,7 @@ private slots:
         };
 
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         QCOMPARE(StandIn.Messages.size(), 1);
         QVERIFY2(StandIn.Messages[0].contains(Path), qPrintable(StandIn.Messages[0]));
         if (special < 0) QCOMPARE(form.Table.ToBytes(), bytes + QByteArray(956, '\0'));
@@ -393,6 +431,7 @@ private slots:
         PutBlock(file, 0, {4294967295u, 900, 10});
         QVERIFY(WriteFile(Path, file));
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         form.NewEntryRow = 2;
         form.show();
         QVERIFY(form.grab().save(qEnvironmentVariable("BRIKKAMO_SHOT")));
@@ -400,6 +439,7 @@ private slots:
 
     void championshipPageOfTheCurrentType() {
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         for (uint8_t t : {0, 1, 2, 7}) {
             form.GameType = t;
             form.WebChampionsTBClick();
@@ -412,6 +452,7 @@ private slots:
 
     void webTBSendsTheLastResultOnce() {
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         StandIn.EveryInput = QStringLiteral("Eve");
         form.GameType = 2;
         form.RecordGameResult(321, 12);
@@ -426,6 +467,7 @@ private slots:
 
     void escAndExitClose() {
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         form.show();
         QVERIFY(form.isVisible());
         QTest::keyClick(&form, Qt::Key_Escape);
@@ -440,6 +482,7 @@ private slots:
     // user-interface thread, and the thread frees itself once it is closed.
     void showThreadWaitsForTheSound() {
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         QSemaphore gate;
         ChampionsGate = &gate;
         ChampionsSoundEnded = false;
@@ -468,6 +511,7 @@ private slots:
     // The player quit while the sound played: the thread ends without showing.
     void showThreadAfterQuitShowsNothing() {
         TBestPlayerForm form(nullptr, Path);
+        form.ResultReceiver = &Receiver;
         bool shown = false;
         QTimer closer;
         closer.setInterval(1);
@@ -492,6 +536,7 @@ private slots:
         std::thread soundEnds;
         {
             TBestPlayerForm form(nullptr, Path);
+            form.ResultReceiver = &Receiver;
             new TBPShowThread(&form);
             QTRY_VERIFY(SoundCalled(ChampionsSound, true));
             soundEnds = std::thread([&gate] {

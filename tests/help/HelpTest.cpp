@@ -2,6 +2,8 @@
 // labels, the stored texts, and the game around the windows.
 
 #include "app/Main.h"
+#include "app/SecondaryWindows.h"
+#include "app/platform/GameHost.h"
 #include "app/platform/Globals.h"
 #include "app/platform/Platform.h"
 #include "support/StandInDesktop.h"
@@ -23,6 +25,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -511,12 +514,23 @@ private slots:
     // game for as long as it is open; closed by any way, the game goes on. A
     // paused game, or none, stays as it was.
     void theGameWaitsWhileAWindowIsOpen() {
-        auto main = std::make_unique<TMainForm>();
         THelpForm help;
         TAboutBox about;
-        MainForm = main.get();
-        HelpForm = &help;
-        AboutBox = &about;
+        // The main window opens these two and no other.
+        struct TTwoWindows : TSecondaryWindows {
+            THelpForm* Help;
+            TAboutBox* About;
+            TTwoWindows(THelpForm* help, TAboutBox* about) : Help(help), About(about) {}
+            void ShowOptions() override {}
+            void ShowHelp() override { Help->exec(); }
+            void ShowAbout() override { About->exec(); }
+            void ShowChampions() override {}
+            void RecordGameResult(uint32_t, uint16_t) override {}
+            void CancelSending() override {}
+            TStartupOptions& StartupOptions() override { std::abort(); }
+        } windows(&help, &about);
+        auto main = std::make_unique<TMainForm>(&windows);
+        SetGameHost(main.get());
         main->Timer1->setInterval(3600 * 1000);  // never ticks during the test
         struct Way {
             const char* Name;
@@ -558,9 +572,7 @@ private slots:
                 QVERIFY2(main->Timer1->isActive() == ticking, name);
             }
         GameRunning = false;
-        MainForm = nullptr;
-        HelpForm = nullptr;
-        AboutBox = nullptr;
+        SetGameHost(nullptr);
     }
 };
 

@@ -6,9 +6,10 @@
 #include "platform/ReadOnly.h"
 
 #include "app/Main.h"
-#include "app/MidiPlay.h"
-#include "app/Music.h"
+#include "audio/MidiPlay.h"
+#include "audio/Music.h"
 #include "app/platform/Globals.h"
+#include "program/ProgramWindows.h"
 #include "champions/BPList.h"
 #include "render/GraphBrikkaUnit.h"
 #include "tools/BFBuilder.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -147,6 +149,28 @@ class OptionsTest : public QObject {
     }
 
 private slots:
+    // The champions show thread asks for the sound switch off the user-interface
+    // thread: it hears what the box says, enabled and checked, at that moment.
+    void theSoundSwitchReadsTheSameOnAnyThread() {
+        TOptionsForm form;
+        const auto fromThread = [&form] {
+            bool on = false;
+            std::thread reader([&] { on = form.SoundOn(); });
+            reader.join();
+            return on;
+        };
+        QVERIFY(!form.SoundOn() && !fromThread());  // no sound file: disabled
+        form.OfferSound(true);
+        QVERIFY(form.SoundOn() && fromThread());
+        struct Case { bool enabled, checked; } cases[] = {{true, false}, {false, true}, {true, true}};
+        for (const Case& c : cases) {
+            form.SoundCB->setEnabled(c.enabled);
+            form.SoundCB->setChecked(c.checked);
+            QCOMPARE(form.SoundOn(), c.enabled && c.checked);
+            QCOMPARE(fromThread(), c.enabled && c.checked);
+        }
+    }
+
     void init() { Start(); }
     void cleanup() {
         Fixture.reset();

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/platform/Globals.h"
+#include "program/ProgramWindows.h"
 #include "app/platform/Paths.h"
 #include "champions/BPList.h"
 #include "render/BricksScheme.h"

@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-// The music routines of SvLib01: Windows-1251 upper-casing, shuffling, the
+// The music's routines: Windows-1251 upper-casing, shuffling, the
 // listing of MIDI files, and the record rules of music schemes.
 
-#include "app/Music.h"
-#include "app/SvLib01.h"
+#include "audio/Music.h"
+#include "audio/MusicFiles.h"
 #include "base/Ansi.h"
 #include "app/platform/Paths.h"
 #include "base/NoCase.h"

@@ -1,4 +1,4 @@
-#include "app/MusicLimiter.h"
+#include "audio/MusicLimiter.h"
 
 #include <algorithm>
 #include <cmath>

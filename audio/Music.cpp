@@ -1,19 +1,18 @@
 // The music: an endless cycle through MusicList (a folder's MIDI files or a
 // music scheme's records), shuffled before each cycle when shuffling is on.
 
-#include "app/Music.h"
+#include "audio/Music.h"
 
-#include "app/Main.h"
-#include "app/MidiPlay.h"
-#include "app/Sound.h"
-#include "app/SvLib01.h"
+#include "audio/AudioDevice.h"
+#include "audio/MidiPlay.h"
+#include "audio/MusicFiles.h"
 #include "app/platform/Globals.h"
 #include "app/platform/IniFile.h"
+#include "app/platform/LiveOptions.h"
 #include "app/platform/Platform.h"
 #include "base/NoCase.h"
 #include "base/SettingsKeys.h"
 #include "base/WholeFile.h"
-#include "tools/Options.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,34 +31,20 @@ const QString NoMusicFiles = QStringLiteral("music\\*.mid");
 constexpr qint64 MaxMusicSchemeBytes = 1 << 20;
 
 struct TMusicState {
-    bool ControlsChosen = false;
     QPointer<QCheckBox> MusicCB, ShufflingCB;
     QPointer<QComboBox> SchemeCB;
-    bool SettingsChosen = false;
     TIniFile* Settings = nullptr;
     QStringList Folders;           // the music folders, the player's own first; empty while music is unavailable
     TMidiPlayer* Player = nullptr;  // owned
 } State;
 
-QCheckBox* MusicBox() {
-    if (State.ControlsChosen) return State.MusicCB;
-    return OptionsForm ? OptionsForm->MusicCB : nullptr;
-}
-QCheckBox* ShufflingBox() {
-    if (State.ControlsChosen) return State.ShufflingCB;
-    return OptionsForm ? OptionsForm->ShufflingCB : nullptr;
-}
-QComboBox* SchemeBox() {
-    if (State.ControlsChosen) return State.SchemeCB;
-    return OptionsForm ? OptionsForm->SchemeCB : nullptr;
-}
-TIniFile* Settings() {
-    if (State.SettingsChosen) return State.Settings;
-    return MainForm ? MainForm->Settings : nullptr;
-}
+QCheckBox* MusicBox() { return State.MusicCB; }
+QCheckBox* ShufflingBox() { return State.ShufflingCB; }
+QComboBox* SchemeBox() { return State.SchemeCB; }
+TIniFile* Settings() { return State.Settings; }
 
-bool MusicOn() { return MusicBox() && MusicBox()->isChecked(); }
-bool ShufflingOn() { return ShufflingBox() && ShufflingBox()->isChecked(); }
+bool MusicOn() { return LiveOptions() && LiveOptions()->MusicOn(); }
+bool ShufflingOn() { return LiveOptions() && LiveOptions()->ShufflingOn(); }
 
 void WriteSetting(const QString& key, bool value) {
     if (TIniFile* s = Settings()) s->WriteBool(Section, key, value);
@@ -122,18 +107,23 @@ void NextPiece() {
 }  // namespace
 
 void SetMusicControls(QCheckBox* musicCB, QCheckBox* shufflingCB, QComboBox* schemeCB) {
-    State.ControlsChosen = musicCB || shufflingCB || schemeCB;
     State.MusicCB = musicCB;
     State.ShufflingCB = shufflingCB;
     State.SchemeCB = schemeCB;
 }
 
 void SetMusicSettings(TIniFile* settings) {
-    State.SettingsChosen = settings != nullptr;
     State.Settings = settings;
 }
 
 TMidiPlayer* MusicPlayer() { return State.Player; }
+
+namespace {
+
+// The player goes before the device closes.
+const bool HooksAdded = (AddDeviceHooks(TAudioLayer::Music, nullptr, ShutDownMusic), true);
+
+}  // namespace
 
 void ShutDownMusic() {
     delete State.Player;

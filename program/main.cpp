@@ -1,12 +1,13 @@
 // Program body: the command line's --help and --version, then one copy only,
 // then the windows in their order, then the message loop until the main
 // window closes.
+#include "program/ProgramWindows.h"
+
 #include "app/Main.h"
-#include "tools/Options.h"
-#include "app/SvLib01.h"
-#include "app/platform/Globals.h"
 #include "app/platform/Paths.h"
 #include "app/platform/StartupTrace.h"
+#include "app/platform/SvLib01.h"
+#include "tools/Options.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // Position and length are in ticks. When the piece reaches its end the player
 // stops there and emits Notify on the user-interface thread.
 
-#include "app/MidiFile.h"
+#include "audio/MidiFile.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "app/MidiFile.h"
+#include "audio/MidiFile.h"
 
 #include <QFileInfo>
 

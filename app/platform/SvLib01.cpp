@@ -1,4 +1,4 @@
-#include "app/SvLib01.h"
+#include "app/platform/SvLib01.h"
 #include "app/platform/Paths.h"
 
 #include <QCryptographicHash>

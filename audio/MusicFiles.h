@@ -1,17 +1,10 @@
 #pragma once
-// Small file, list and text routines shared by the windows.
+// The music's list and text routines: Windows-1251 upper-casing, shuffling and
+// the listing of MIDI files.
 
-#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
-
-// True when no other copy of the program runs; holds the lock until exit.
-bool IsOnlyCopy();
-// Creates the file empty, or empties it; throws std::runtime_error on failure.
-void CreateEmptyFile(const QString& fileName);
-// The whole file; throws std::runtime_error when it cannot be read.
-QByteArray ReadWholeFile(const QString& fileName);
 
 // Upper-casing of the Windows-1251 code page: a-z to A-Z, E0..FF to C0..DF.
 QChar UpCaseChar(QChar c);

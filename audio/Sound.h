@@ -1,25 +1,26 @@
 #pragma once
 // The seven sound effects of the game, played from the unscrambled sound file.
 
+#include "app/platform/SoundEffects.h"
+
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 
-class QCheckBox;
-
-enum TSoundId {
-    DropSound,
-    RowsSound,
-    ExitSound,
-    TopPlaceSound,
-    LevelSound,
-    ChampionsSound,
-    GameOverSound
+// The player of the effects the program installs (SetSoundEffects). It plays
+// whatever it is asked; the sound switch is read by PlaySoundEffect before it.
+// A new sound replaces the one playing.
+class TSdlSoundEffects : public TSoundEffects {
+public:
+    void Play(TSoundId id, bool synchronous) override;
 };
+TSdlSoundEffects& SdlSoundEffects();
 
-// Plays a sound when the options' "Sound" box is checked, testing it right before
-// playing. Asynchronous returns at once; synchronous returns when the sound ended.
-// A new sound replaces the one playing. Safe to call from any thread.
-void PlaySoundEffect(TSoundId id, bool synchronous);
+// Loads and unscrambles the sound file; false when the device is closed, the
+// file is missing or short, or holds no wave image at a sound's place. The
+// conversion to the device's format goes on in the background; a sound played
+// before it is done waits for it.
+bool LoadSoundFile(const QString& fileName);
 
 // Layout of "Brikkamo.snd": a 20-byte header, then the seven wave images at
 // fixed offsets, scrambled with a running key.
@@ -34,15 +35,6 @@ constexpr int SoundLengths[SoundCount] = {824, 890, 8476, 9622, 10259, 19426, 77
 void ScrambleSoundBytes(QByteArray& buffer);
 void UnscrambleSoundBytes(QByteArray& buffer);
 
-// The check box that switches sound on; nullptr (the default) means the
-// options dialog's SoundCB.
-void SetSoundSwitch(QCheckBox* box);
-
-// The mixer's output rate while the device is open, else 0.
-int SoundDeviceRate();
-// Closes the device (and the music on it); OpenSoundDevice may open it again.
-// Runs by itself when the application object goes away.
-void CloseSoundDevice();
 // True while a sound effect is playing.
 bool SoundPlaying();
 // The samples of a loaded effect in the device's format, once converted;

@@ -1,5 +1,6 @@
 #pragma once
-// Sound device, sound file and music: what start-up and the options dialog call.
+// The music cycle: what start-up and the options dialog call. It plays through
+// the MIDI player on the audio device and reads its switches from the live options.
 
 #include "app/platform/Paths.h"
 
@@ -11,15 +12,6 @@ class QCheckBox;
 class QComboBox;
 class TIniFile;
 class TMidiPlayer;
-
-// Opens the audio device once per run; false when there is no wave output
-// device (then sound and music stay off for the whole run, silently).
-bool OpenSoundDevice();
-
-// Loads and unscrambles the sound file; false when it is missing or short, or
-// holds no wave image at a sound's place. The conversion to the device's format
-// goes on in the background; a sound played before it is done waits for it.
-bool LoadSoundFile(const QString& fileName);
 
 // Start-up set-up of the music from the music folders (the player's own first,
 // then the shipped one; one folder in a portable copy). Adds "music\*.mid" to missing when
@@ -39,9 +31,9 @@ void MusicSchemeChanged(int index);   // the music-scheme box changed to item in
 // Moves on when music is on and the piece has ended (for modal loops).
 void CheckMusicGoing();
 
-// Where the music reads its options. By default the options dialog's
-// MusicCB, ShufflingCB and SchemeCB and the main window's settings; tests
-// hand in their own (nullptr goes back to the default).
+// The controls the set-up fills and enables (the options dialog's MusicCB,
+// ShufflingCB and SchemeCB, handed in by the program body), and the settings
+// the music reads and writes (the main window's). nullptr: none.
 void SetMusicControls(QCheckBox* musicCB, QCheckBox* shufflingCB, QComboBox* schemeCB);
 void SetMusicSettings(TIniFile* settings);
 

@@ -2,10 +2,10 @@
 // the active player inside SDL_mixer's music hook; every synthesizer and player
 // call happens under SynthLock (the audio callback takes it too).
 
-#include "app/MidiPlay.h"
+#include "audio/MidiPlay.h"
 
-#include "app/MusicLimiter.h"
-#include "app/Sound.h"
+#include "audio/MusicLimiter.h"
+#include "audio/AudioDevice.h"
 #include "app/platform/Paths.h"
 #include "app/platform/StartupTrace.h"
 #include "base/WholeFile.h"
@@ -227,3 +227,10 @@ bool TMidiPlayer::Playing() const {
     std::lock_guard<std::mutex> guard(SynthLock);
     return Running && !Smf.isEmpty();
 }
+
+namespace {
+
+// The soundfont loads as soon as the device opens, while start-up goes on.
+const bool HooksAdded = (AddDeviceHooks(TAudioLayer::Player, StartMidiSynth, ReleaseMidiSynth), true);
+
+}  // namespace

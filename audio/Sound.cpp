@@ -1,20 +1,12 @@
 // Sound effects through SDL2_mixer: one channel, so a new sound replaces the one
 // playing. The same audio device carries the music (see MidiPlay).
 
-#include "app/Sound.h"
+#include "audio/Sound.h"
 
-#include "app/MidiPlay.h"
-#include "app/Music.h"
-#include "app/SvLib01.h"
-#include "app/platform/Globals.h"
-#include "tools/Options.h"
+#include "audio/AudioDevice.h"
+#include "app/platform/SvLib01.h"
 
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFileInfo>
-#include <QPointer>
-#include <QThread>
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -29,8 +21,6 @@ namespace {
 
 std::mutex Lock;  // guards Chunks, Pending, Generation
 std::condition_variable ChannelStopped;
-bool DeviceOpen = false;
-int Rate = 0;
 std::array<Mix_Chunk*, SoundCount> Chunks{};
 uint64_t Generation = 0;  // counts sounds started, so a waiter sees its sound replaced
 
@@ -41,63 +31,6 @@ std::thread Decoder;
 std::atomic<bool> StopDecoding{false};
 std::array<bool, SoundCount> Pending{};  // still with the decoder
 std::condition_variable ChunkDecoded;
-
-// The "Sound" box may be read only on the user-interface thread; other threads
-// (the champions show thread) read this mirror of "enabled and checked".
-std::atomic<bool> SwitchMirror{false};
-QPointer<QCheckBox> ChosenSwitch;
-bool SwitchChosen = false;
-
-class TSwitchWatch : public QObject {
-public:
-    void Watch(QCheckBox* box) {
-        if (box != Watched) {
-            if (Watched) {
-                Watched->removeEventFilter(this);
-                disconnect(Connection);
-            }
-            Watched = box;
-            if (box) {
-                box->installEventFilter(this);
-                Connection = connect(box, &QCheckBox::toggled, this, [this] { Update(); });
-            }
-        }
-        Update();
-    }
-    void Update() { SwitchMirror = Watched && Watched->isEnabled() && Watched->isChecked(); }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        // The type first: a box being destroyed must not be cast back to a QCheckBox.
-        if (event->type() == QEvent::EnabledChange && object == Watched) Update();
-        return false;
-    }
-
-private:
-    QPointer<QCheckBox> Watched;
-    QMetaObject::Connection Connection;
-};
-
-TSwitchWatch* SwitchWatch() {
-    static TSwitchWatch* watch = new TSwitchWatch;  // lives for the run
-    return watch;
-}
-
-bool OnUiThread() {
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
-QCheckBox* SoundBox() {
-    if (SwitchChosen) return ChosenSwitch;
-    return OptionsForm ? OptionsForm->SoundCB : nullptr;
-}
-
-bool SoundSwitchOn() {
-    if (!OnUiThread()) return SwitchMirror;
-    QCheckBox* box = SoundBox();
-    SwitchWatch()->Watch(box);
-    return box && box->isEnabled() && box->isChecked();
-}
 
 void ChannelDone(int) { ChannelStopped.notify_all(); }
 
@@ -159,57 +92,31 @@ void RunningKey(QByteArray& buffer, int direction) {
     }
 }
 
+// One channel, on every opening of the device; the effects go before it closes.
+const bool HooksAdded = (AddDeviceHooks(
+                             TAudioLayer::Effects,
+                             [] {
+                                 Mix_AllocateChannels(1);
+                                 Mix_ChannelFinished(ChannelDone);
+                             },
+                             [] {
+                                 FreeChunks();
+                                 Mix_ChannelFinished(nullptr);
+                             }),
+                         true);
+
 }  // namespace
+
+TSdlSoundEffects& SdlSoundEffects() {
+    static TSdlSoundEffects effects;
+    return effects;
+}
 
 void ScrambleSoundBytes(QByteArray& buffer) { RunningKey(buffer, -1); }
 void UnscrambleSoundBytes(QByteArray& buffer) { RunningKey(buffer, +1); }
 
-void SetSoundSwitch(QCheckBox* box) {
-    ChosenSwitch = box;
-    SwitchChosen = box != nullptr;
-    if (OnUiThread()) SwitchWatch()->Watch(SoundBox());
-}
-
-bool OpenSoundDevice() {
-    if (DeviceOpen) return true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // Two channels always: the music is rendered as interleaved stereo.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_AllocateChannels(1);
-    Mix_ChannelFinished(ChannelDone);
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&Rate, &format, &channels);
-    DeviceOpen = true;
-    StartMidiSynth();  // the soundfont loads while start-up goes on
-    static bool cleanupRegistered = false;
-    if (!cleanupRegistered && QCoreApplication::instance()) {
-        qAddPostRoutine(CloseSoundDevice);
-        cleanupRegistered = true;
-    }
-    return true;
-}
-
-void CloseSoundDevice() {
-    if (!DeviceOpen) return;
-    ShutDownMusic();
-    FreeChunks();
-    ReleaseMidiSynth();
-    Mix_ChannelFinished(nullptr);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    DeviceOpen = false;
-    Rate = 0;
-}
-
-int SoundDeviceRate() { return DeviceOpen ? Rate : 0; }
-
 bool LoadSoundFile(const QString& fileName) {
-    if (!DeviceOpen) return false;
+    if (SoundDeviceRate() == 0) return false;
     const QFileInfo info(fileName);
     // A short file would be read past its end: count it as missing.
     if (!info.isFile() || info.size() < SoundFileSize) return false;
@@ -232,7 +139,6 @@ bool LoadSoundFile(const QString& fileName) {
     // The decoder keeps the file's bytes until it is done; the effects then
     // hold only their converted samples.
     Decoder = std::thread(DecodeSounds, std::move(buffer));
-    if (OnUiThread()) SwitchWatch()->Watch(SoundBox());
     return true;
 }
 
@@ -243,14 +149,14 @@ QByteArray SoundSamples(TSoundId id) {
     return chunk ? QByteArray(reinterpret_cast<const char*>(chunk->abuf), qsizetype(chunk->alen)) : QByteArray();
 }
 
-bool SoundPlaying() { return DeviceOpen && Mix_Playing(0) != 0; }
+bool SoundPlaying() { return SoundDeviceRate() != 0 && Mix_Playing(0) != 0; }
 
-void PlaySoundEffect(TSoundId id, bool synchronous) {
-    if (id < 0 || id >= SoundCount || !SoundSwitchOn()) return;
+void TSdlSoundEffects::Play(TSoundId id, bool synchronous) {
+    if (id < 0 || id >= SoundCount) return;
     std::unique_lock<std::mutex> guard(Lock);
     ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
     Mix_Chunk* chunk = Chunks[id];
-    if (!DeviceOpen || !chunk) return;
+    if (SoundDeviceRate() == 0 || !chunk) return;
     const uint64_t mine = ++Generation;
     if (Mix_PlayChannel(0, chunk, 0) < 0 || !synchronous) return;
     // Synchronous: until this sound ends or another one replaces it.

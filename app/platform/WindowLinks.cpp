@@ -1,0 +1,27 @@
+#include "app/platform/GameHost.h"
+#include "app/platform/LiveOptions.h"
+#include "app/platform/SoundEffects.h"
+
+#include <atomic>
+
+namespace {
+// The options and the effects are read by the champions show thread too.
+TGameHost* Host = nullptr;
+std::atomic<TLiveOptions*> Options{nullptr};
+std::atomic<TSoundEffects*> Effects{nullptr};
+}  // namespace
+
+TGameHost* GameHost() { return Host; }
+void SetGameHost(TGameHost* host) { Host = host; }
+
+TLiveOptions* LiveOptions() { return Options; }
+void SetLiveOptions(TLiveOptions* options) { Options = options; }
+
+void SetSoundEffects(TSoundEffects* effects) { Effects = effects; }
+
+void PlaySoundEffect(TSoundId id, bool synchronous) {
+    TSoundEffects* effects = Effects;
+    TLiveOptions* options = Options;
+    if (!effects || !options || !options->SoundOn()) return;
+    effects->Play(id, synchronous);
+}
