@@ -1,6 +1,6 @@
 #include "app/Landing.h"
 
-#include "app/platform/SoundEffects.h"
+#include "platform/SoundEffects.h"
 #include "render/GraphBrikkaUnit.h"
 
 TLanding LandBrick(TGraphBrikka& game, uint8_t& rememberedLevel) {

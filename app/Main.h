@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "app/platform/GameHost.h"
+#include "platform/GameHost.h"
 #include "widgets/ImageView.h"
 #include "widgets/UpDown.h"
 

@@ -1,7 +1,7 @@
 #include "app/Splash.h"
 
-#include "app/platform/Platform.h"
-#include "app/platform/StartupTrace.h"
+#include "platform/Platform.h"
+#include "platform/StartupTrace.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -6,8 +6,8 @@
 
 #include "audio/MusicLimiter.h"
 #include "audio/AudioDevice.h"
-#include "app/platform/Paths.h"
-#include "app/platform/StartupTrace.h"
+#include "platform/Paths.h"
+#include "platform/StartupTrace.h"
 #include "base/WholeFile.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // The music cycle: what start-up and the options dialog call. It plays through
 // the MIDI player on the audio device and reads its switches from the live options.
 
-#include "app/platform/Paths.h"
+#include "platform/Paths.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "audio/Music.h"
 #include "audio/MusicFiles.h"
 #include "base/Ansi.h"
-#include "app/platform/Paths.h"
+#include "platform/Paths.h"
 #include "base/NoCase.h"
 #include "base/AnsiText.h"
 #include "base/Random.h"

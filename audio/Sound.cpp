@@ -4,7 +4,7 @@
 #include "audio/Sound.h"
 
 #include "audio/AudioDevice.h"
-#include "app/platform/SvLib01.h"
+#include "platform/SvLib01.h"
 
 #include <QFileInfo>
 #include <SDL.h>

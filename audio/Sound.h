@@ -1,7 +1,7 @@
 #pragma once
 // The seven sound effects of the game, played from the unscrambled sound file.
 
-#include "app/platform/SoundEffects.h"
+#include "platform/SoundEffects.h"
 
 #include <QByteArray>
 #include <QString>

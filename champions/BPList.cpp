@@ -1,11 +1,11 @@
 #include "champions/BPList.h"
 
 #include "widgets/Icons.h"
-#include "app/platform/SoundEffects.h"
+#include "platform/SoundEffects.h"
 #include "base/Ansi.h"
-#include "app/platform/FitText.h"
-#include "app/platform/GameHost.h"
-#include "app/platform/Platform.h"
+#include "platform/FitText.h"
+#include "platform/GameHost.h"
+#include "platform/Platform.h"
 #include "cipher/RsaLib.h"
 #include "champions/ShowThread.h"
 

@@ -1,9 +1,9 @@
 #include "champions/SendResult.h"
 
 #include "widgets/Icons.h"
-#include "app/platform/GameHost.h"
-#include "app/platform/IniFile.h"
-#include "app/platform/Platform.h"
+#include "platform/GameHost.h"
+#include "platform/IniFile.h"
+#include "platform/Platform.h"
 #include "base/SettingsKeys.h"
 #include "champions/DeveloperMail.h"
 #include "champions/ResultCarrier.h"

@@ -1,6 +1,6 @@
 #include "champions/ShowThread.h"
 
-#include "app/platform/SoundEffects.h"
+#include "platform/SoundEffects.h"
 #include "champions/BPList.h"
 
 QMutex TBPShowThread::Lock;

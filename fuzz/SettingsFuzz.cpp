@@ -12,7 +12,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "base/Ansi.h"
-#include "app/platform/IniFile.h"
+#include "platform/IniFile.h"
 
 namespace {
 

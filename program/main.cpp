@@ -4,9 +4,9 @@
 #include "program/ProgramWindows.h"
 
 #include "app/Main.h"
-#include "app/platform/Paths.h"
-#include "app/platform/StartupTrace.h"
-#include "app/platform/SvLib01.h"
+#include "platform/Paths.h"
+#include "platform/StartupTrace.h"
+#include "platform/SvLib01.h"
 #include "tools/Options.h"
 
 #include <QApplication>

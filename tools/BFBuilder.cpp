@@ -2,9 +2,9 @@
 
 #include "widgets/Icons.h"
 #include "audio/Music.h"
-#include "app/platform/Paths.h"
+#include "platform/Paths.h"
 #include "base/NoCase.h"
-#include "app/platform/Platform.h"
+#include "platform/Platform.h"
 #include "champions/DeveloperMail.h"
 #include "base/Rounding.h"
 #include "net/SmtpClient.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/Icons.h"
 #include "audio/Music.h"
-#include "app/platform/Platform.h"
+#include "platform/Platform.h"
 #include "cipher/RsaLib.h"
 
 #include <QCoreApplication>

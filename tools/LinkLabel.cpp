@@ -1,6 +1,6 @@
 #include "tools/LinkLabel.h"
 
-#include "app/platform/GameHost.h"
+#include "platform/GameHost.h"
 
 #include <QApplication>
 #include <QFontDatabase>

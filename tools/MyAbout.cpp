@@ -1,7 +1,7 @@
 #include "tools/MyAbout.h"
 
 #include "widgets/Icons.h"
-#include "app/platform/Platform.h"
+#include "platform/Platform.h"
 #include "cipher/RsaLib.h"
 #include "cipher/MyAboutCodes.h"
 

@@ -3,9 +3,9 @@
 // game, the sound effects and the music read them at the moment of use.
 
 #include "base/SettingsKeys.h"
-#include "app/platform/ColorText.h"
-#include "app/platform/LiveOptions.h"
-#include "app/platform/StartupOptions.h"
+#include "platform/ColorText.h"
+#include "platform/LiveOptions.h"
+#include "platform/StartupOptions.h"
 
 #include <QDialog>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // buttons with the program's images, tool bars, and the guarded connection of
 // a handler, which reports its own failure and stops there.
 
-#include "app/platform/Platform.h"
+#include "platform/Platform.h"
 
 #include <QRect>
 #include <QString>

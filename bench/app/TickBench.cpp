@@ -3,7 +3,7 @@
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
-#include "app/platform/Globals.h"
+#include "platform/Globals.h"
 #include "program/ProgramWindows.h"
 #include "base/Random.h"
 #include "render/GraphBrikkaUnit.h"

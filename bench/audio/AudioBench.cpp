@@ -4,7 +4,7 @@
 //
 //   bench_audio
 
-#include "app/platform/LiveOptions.h"
+#include "platform/LiveOptions.h"
 #include "audio/AudioDevice.h"
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"

@@ -4,8 +4,8 @@
 
 #include "widgets/Icons.h"
 #include "app/Main.h"
-#include "app/platform/FitText.h"
-#include "app/platform/Globals.h"
+#include "platform/FitText.h"
+#include "platform/Globals.h"
 #include "program/ProgramWindows.h"
 #include "champions/BPList.h"
 #include "champions/ShowThread.h"

@@ -8,7 +8,7 @@
 #include "audio/AudioDevice.h"
 #include "audio/Music.h"
 #include "app/Splash.h"
-#include "app/platform/Globals.h"
+#include "platform/Globals.h"
 #include "program/ProgramWindows.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"

@@ -5,7 +5,7 @@
 #include "widgets/Icons.h"
 #include "app/Main.h"
 #include "app/Splash.h"
-#include "app/platform/Platform.h"
+#include "platform/Platform.h"
 #include "tools/Options.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 // from the test's own check boxes.
 
 #include "support/StandInDesktop.h"
-#include "app/platform/LiveOptions.h"
-#include "app/platform/Platform.h"
-#include "app/platform/SoundEffects.h"
+#include "platform/LiveOptions.h"
+#include "platform/Platform.h"
+#include "platform/SoundEffects.h"
 #include "audio/Sound.h"
 
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
-#include "app/platform/Globals.h"
-#include "app/platform/IniFile.h"
+#include "platform/Globals.h"
+#include "platform/IniFile.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
-#include "app/platform/Globals.h"
+#include "platform/Globals.h"
 #include "program/ProgramWindows.h"
 #include "tools/Options.h"
 

@@ -4,7 +4,7 @@
 #include "builder/BuilderTestKit.h"
 #include "render/Jpeg.h"
 #include "support/ProgramFixture.h"
-#include "app/platform/PicturePreview.h"
+#include "platform/PicturePreview.h"
 #include "tools/BFBuilder.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
-#include "app/platform/Globals.h"
+#include "platform/Globals.h"
 #include "program/ProgramWindows.h"
 #include "net/ScriptedPeer.h"
 #include "platform/FullDisk.h"

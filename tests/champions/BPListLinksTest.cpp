@@ -1,8 +1,8 @@
 // The champions window with its real neighbours: closing it lets a running,
 // unpaused game go on, and the result reaches the send-result window.
 #include "app/Main.h"
-#include "app/platform/GameHost.h"
-#include "app/platform/Globals.h"
+#include "platform/GameHost.h"
+#include "platform/Globals.h"
 #include "champions/BPList.h"
 #include "champions/SendResult.h"
 #include "program/ProgramWindows.h"

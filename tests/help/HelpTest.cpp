@@ -3,9 +3,9 @@
 
 #include "app/Main.h"
 #include "app/SecondaryWindows.h"
-#include "app/platform/GameHost.h"
-#include "app/platform/Globals.h"
-#include "app/platform/Platform.h"
+#include "platform/GameHost.h"
+#include "platform/Globals.h"
+#include "platform/Platform.h"
 #include "support/StandInDesktop.h"
 #include "cipher/RsaLib.h"
 #include "tools/BrikkamoHelp.h"

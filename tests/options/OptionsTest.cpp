@@ -8,7 +8,7 @@
 #include "app/Main.h"
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
-#include "app/platform/Globals.h"
+#include "platform/Globals.h"
 #include "program/ProgramWindows.h"
 #include "champions/BPList.h"
 #include "render/GraphBrikkaUnit.h"

@@ -1,4 +1,4 @@
-#include "app/platform/IniFile.h"
+#include "platform/IniFile.h"
 #include "platform/FullDisk.h"
 #include "platform/ReadOnly.h"
 #include "platform/SpecialFiles.h"

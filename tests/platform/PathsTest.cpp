@@ -1,6 +1,6 @@
 // Which copy runs and where each of its files lives: the decision from its
 // facts, the facts from real folders, and the merged listings.
-#include "app/platform/Paths.h"
+#include "platform/Paths.h"
 #include "base/NoCase.h"
 #include "platform/ReadOnly.h"
 

@@ -1,4 +1,4 @@
-#include "app/platform/SvLib01.h"
+#include "platform/SvLib01.h"
 #include "platform/ReadOnly.h"
 
 #include <QCoreApplication>

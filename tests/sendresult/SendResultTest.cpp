@@ -1,7 +1,7 @@
 // The send-result window: its settings, the rule that enables sending, and a
 // result mailed to a loopback SMTP server and read back as the receiver would.
-#include "app/platform/IniFile.h"
-#include "app/platform/Platform.h"
+#include "platform/IniFile.h"
+#include "platform/Platform.h"
 #include "support/StandInDesktop.h"
 #include "champions/SendResult.h"
 #include "net/SmtpClient.h"

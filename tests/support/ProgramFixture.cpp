@@ -1,9 +1,9 @@
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
-#include "app/platform/Globals.h"
+#include "platform/Globals.h"
 #include "program/ProgramWindows.h"
-#include "app/platform/Paths.h"
+#include "platform/Paths.h"
 #include "champions/BPList.h"
 #include "render/BricksScheme.h"
 #include "render/Jpeg.h"

@@ -5,7 +5,7 @@
 // test scripted no reply for is unexpected: it gets the default answer (No,
 // cancelled) so nothing waits, is recorded, and fails the running test.
 
-#include "app/platform/Platform.h"
+#include "platform/Platform.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "app/platform/PicturePreview.h"
+#include "platform/PicturePreview.h"
 
 #include "render/Jpeg.h"
 

@@ -1,5 +1,5 @@
-#include "app/platform/SvLib01.h"
-#include "app/platform/Paths.h"
+#include "platform/SvLib01.h"
+#include "platform/Paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>

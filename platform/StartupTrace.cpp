@@ -1,4 +1,4 @@
-#include "app/platform/StartupTrace.h"
+#include "platform/StartupTrace.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/platform/Globals.h"
+#include "platform/Globals.h"
 
 bool GameRunning = false;
 QString ProgramFolder;

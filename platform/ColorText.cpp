@@ -1,4 +1,4 @@
-#include "app/platform/ColorText.h"
+#include "platform/ColorText.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/platform/IniFile.h"
+#include "platform/IniFile.h"
 
 #include "base/Ansi.h"
 #include "base/WholeFile.h"

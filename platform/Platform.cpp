@@ -1,6 +1,6 @@
-#include "app/platform/Platform.h"
+#include "platform/Platform.h"
 
-#include "app/platform/PicturePreview.h"
+#include "platform/PicturePreview.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "app/platform/FitText.h"
+#include "platform/FitText.h"
 
 #include <QFontMetrics>
 

@@ -1,6 +1,6 @@
-#include "app/platform/GameHost.h"
-#include "app/platform/LiveOptions.h"
-#include "app/platform/SoundEffects.h"
+#include "platform/GameHost.h"
+#include "platform/LiveOptions.h"
+#include "platform/SoundEffects.h"
 
 #include <atomic>
 

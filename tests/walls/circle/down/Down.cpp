@@ -1,0 +1,1 @@
+int down() { return 2; }
