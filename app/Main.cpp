@@ -104,13 +104,16 @@ TMainForm::TMainForm(TSecondaryWindows* windows, QWidget* parent)
     AboutTB = ToolButton(ToolBar7, AboutImage, QStringLiteral("About"), QRect(27, 2, 25, 25));
     ExitTB = ToolButton(ToolBar7, ExitImage, QStringLiteral("Exit"), QRect(52, 2, 25, 25));
 
-    const struct { QObject* object; const char* name; } names[] = {
-        {StartTB, "StartTB"}, {PauseTB, "PauseTB"}, {BestPlayerTB, "BestPlayerTB"},
-        {OptionsTB, "OptionsTB"}, {HelpTB, "HelpTB"}, {AboutTB, "AboutTB"}, {ExitTB, "ExitTB"},
-        {SizeLabel, "SizeLabel"}, {SizePanel, "SizePanel"}, {SizeUpDown, "SizeUpDown"},
-        {LevelLabel, "LevelLabel"}, {LevelPanel, "LevelPanel"}, {LevelUpDown, "LevelUpDown"},
-        {ScoreLabel, "ScoreLabel"}, {ScorePanel, "ScorePanel"}, {LinesLabel, "LinesLabel"},
-        {LinesPanel, "LinesPanel"},
+    const struct {
+        QObject* object;
+        const char* name;
+    } names[] = {
+        {StartTB, "StartTB"},         {PauseTB, "PauseTB"},       {BestPlayerTB, "BestPlayerTB"},
+        {OptionsTB, "OptionsTB"},     {HelpTB, "HelpTB"},         {AboutTB, "AboutTB"},
+        {ExitTB, "ExitTB"},           {SizeLabel, "SizeLabel"},   {SizePanel, "SizePanel"},
+        {SizeUpDown, "SizeUpDown"},   {LevelLabel, "LevelLabel"}, {LevelPanel, "LevelPanel"},
+        {LevelUpDown, "LevelUpDown"}, {ScoreLabel, "ScoreLabel"}, {ScorePanel, "ScorePanel"},
+        {LinesLabel, "LinesLabel"},   {LinesPanel, "LinesPanel"},
     };
     for (const auto& n : names) n.object->setObjectName(QLatin1String(n.name));
 
@@ -280,7 +283,10 @@ void TMainForm::StartTBClick() {
 
 void TMainForm::PauseTBClick() {
     const bool down = PauseTB->isChecked();
-    if (down) Timer1->stop(); else Timer1->start();
+    if (down)
+        Timer1->stop();
+    else
+        Timer1->start();
     StartTB->setEnabled(!down);
 }
 
@@ -425,7 +431,8 @@ void TMainForm::keyReleaseEvent(QKeyEvent* event) {
 // most repeats come unmarked. The release that went before tells them apart.
 bool TMainForm::IsKeyRepeat(const QKeyEvent* event) const {
     if (event->isAutoRepeat()) return true;
-    return event->timestamp() != 0 && event->key() == LastReleasedKey && event->timestamp() == LastReleaseTime;
+    return event->timestamp() != 0 && event->key() == LastReleasedKey &&
+           event->timestamp() == LastReleaseTime;
 }
 
 void TMainForm::FormKeyDown(QKeyEvent* event) {

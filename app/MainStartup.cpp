@@ -61,7 +61,7 @@ void TMainForm::WriteDefaultSettings() {
     for (const TSettingKey& key : SettingsKey::FirstStart) {
         const QString value = key.Kind == TSettingKey::TKind::Text     ? QString::fromLatin1(key.Words)
                               : key.Kind == TSettingKey::TKind::Colour ? ColorToText(key.Colour)
-                                                                : QString::number(key.Number);
+                                                                       : QString::number(key.Number);
         entries.append({QLatin1String(key.Name), value});
     }
     Settings->WriteNewSection(General, entries);
@@ -119,7 +119,10 @@ void TMainForm::StartupSteps(bool& boardReady) {
         const QString saved = Settings->ReadString(General, SettingsKey::BricksScheme.Name, QString());
         int chosen = 0;
         for (int i = 0; i < schemes.size(); ++i)
-            if (schemes[i].compare(saved, Qt::CaseInsensitive) == 0) { chosen = i; break; }
+            if (schemes[i].compare(saved, Qt::CaseInsensitive) == 0) {
+                chosen = i;
+                break;
+            }
         QString author;
         const int loaded = LoadFirstReadableScheme(Game, schemes, chosen, author);
         if (loaded < 0) throw TEndProgram();
@@ -133,7 +136,8 @@ void TMainForm::StartupSteps(bool& boardReady) {
     Game->CellSize = (size - 1) * Game->SizeStep + 12;
     ArrangeWindow();
 
-    int level = Settings->ReadInteger(General, SettingsKey::StartingLevel.Name, SettingsKey::StartingLevel.Number);
+    int level =
+        Settings->ReadInteger(General, SettingsKey::StartingLevel.Name, SettingsKey::StartingLevel.Number);
     if (level < 1 || level > 10) level = 1;
     Game->StartLevel = static_cast<uint8_t>(level);
     Game->ChangeLevel(static_cast<uint8_t>(level));
@@ -141,17 +145,19 @@ void TMainForm::StartupSteps(bool& boardReady) {
     LevelPanel->setText(QString::number(level));
 
     TStartupOptions& options = Windows->StartupOptions();
-    options.SetShowNextBrick(Settings->ReadBool(General, SettingsKey::ShowNextBrick.Name, SettingsKey::ShowNextBrick.On()));
+    options.SetShowNextBrick(
+        Settings->ReadBool(General, SettingsKey::ShowNextBrick.Name, SettingsKey::ShowNextBrick.On()));
 
-    const QString typeText = Settings->ReadString(General, SettingsKey::GameType.Name, SettingsKey::GameType.Words);
-    const int gameType = typeText == QLatin1String("Pentikka") ? gtPentikka
+    const QString typeText =
+        Settings->ReadString(General, SettingsKey::GameType.Name, SettingsKey::GameType.Words);
+    const int gameType = typeText == QLatin1String("Pentikka")   ? gtPentikka
                          : typeText == QLatin1String("Heapikka") ? gtHeapikka
                                                                  : gtBrikka;
 
     uint32_t color = DefaultBackColor;
-    if (!TextToColor(Settings->ReadString(General, SettingsKey::BackgroundColor.Name,
-                                          ColorToText(DefaultBackColor)),
-                     color))
+    if (!TextToColor(
+            Settings->ReadString(General, SettingsKey::BackgroundColor.Name, ColorToText(DefaultBackColor)),
+            color))
         color = DefaultBackColor;
     Game->BackColor = color;
     options.ShowColor(color);
@@ -182,7 +188,8 @@ void TMainForm::SetUpSoundAndMusic() {
 
     const QString soundFile = Paths().SoundFile();
     if (QFileInfo::exists(soundFile) && LoadSoundFile(soundFile)) {
-        Windows->StartupOptions().OfferSound(Settings->ReadBool(General, SettingsKey::Sound.Name, SettingsKey::Sound.On()));
+        Windows->StartupOptions().OfferSound(
+            Settings->ReadBool(General, SettingsKey::Sound.Name, SettingsKey::Sound.On()));
     } else {
         missing << QStringLiteral("Brikkamo.snd");
     }

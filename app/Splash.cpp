@@ -19,7 +19,10 @@ QPixmap SplashPicture(qreal ratio) {
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, true);
-    struct Cell { int col, row; QColor color; } cells[] = {
+    struct Cell {
+        int col, row;
+        QColor color;
+    } cells[] = {
         {1, 0, QColor(230, 70, 60)},  {0, 1, QColor(230, 70, 60)},  {1, 1, QColor(230, 70, 60)},
         {2, 1, QColor(230, 70, 60)},  {0, 2, QColor(60, 130, 220)}, {1, 2, QColor(250, 190, 40)},
         {2, 2, QColor(250, 190, 40)}, {3, 2, QColor(250, 190, 40)}, {3, 1, QColor(70, 170, 90)},

@@ -14,9 +14,9 @@ public:
     ~TSplashForm() override;
 
     QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;        // "Loading data..."
+    QLabel* Label1 = nullptr;  // "Loading data..."
     QProgressBar* ProgressBar1 = nullptr;
-    QLabel* Label2 = nullptr;        // the site address
+    QLabel* Label2 = nullptr;  // the site address
 
     // Moves the bar and paints it at once (start-up runs before the event loop).
     void SetProgress(int value);

@@ -12,14 +12,14 @@ uint32_t Be32(const QByteArray& b, qsizetype at) {
            uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
 }
 uint32_t Le32(const QByteArray& b, qsizetype at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
-           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
 }
 
 [[noreturn]] void Damaged(const QString& fileName) {
     throw EMidiFileError(QStringLiteral("The music file \"%1\" is damaged or is not a MIDI file.")
-                               .arg(QFileInfo(fileName).fileName())
-                               .toStdString());
+                             .arg(QFileInfo(fileName).fileName())
+                             .toStdString());
 }
 
 // Reads a variable-length quantity of at most four bytes; false past end.

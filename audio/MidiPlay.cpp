@@ -138,7 +138,8 @@ void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
         fluid_player_get_status(self->Player) == FLUID_PLAYER_DONE) {
         self->Running = false;
         self->AtEnd = true;
-        QMetaObject::invokeMethod(self, [self] { emit self->Notify(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self, [self] { emit self->Notify(); }, Qt::QueuedConnection);
     }
 }
 

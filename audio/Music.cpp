@@ -34,7 +34,7 @@ struct TMusicState {
     QPointer<QCheckBox> MusicCB, ShufflingCB;
     QPointer<QComboBox> SchemeCB;
     TIniFile* Settings = nullptr;
-    QStringList Folders;           // the music folders, the player's own first; empty while music is unavailable
+    QStringList Folders;  // the music folders, the player's own first; empty while music is unavailable
     TMidiPlayer* Player = nullptr;  // owned
 } State;
 
@@ -56,7 +56,8 @@ void WriteSetting(const QString& key, const QString& value) {
 // Every music file of the folders, a player's own hiding a shipped one of the same name.
 void ListMusicPieces(const QStringList& folders, QStringList& list) {
     list.clear();
-    for (const QString& name : MergedEntries(folders, {QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name :
+         MergedEntries(folders, {QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QString end = UpCaseString(name.right(3));
         if (end == QLatin1String("MID") || end == QLatin1String("RMI")) list.append(name);
     }
@@ -99,8 +100,10 @@ bool OpenPlayablePiece() {
 // when shuffling is on) after the last one.
 void NextPiece() {
     if (!State.Player || MusicList.isEmpty()) return;
-    if (MusicIndex + 1 < MusicList.size()) ++MusicIndex;
-    else NewCycle();
+    if (MusicIndex + 1 < MusicList.size())
+        ++MusicIndex;
+    else
+        NewCycle();
     if (OpenPlayablePiece()) State.Player->Play();
 }
 
@@ -112,9 +115,7 @@ void SetMusicControls(QCheckBox* musicCB, QCheckBox* shufflingCB, QComboBox* sch
     State.SchemeCB = schemeCB;
 }
 
-void SetMusicSettings(TIniFile* settings) {
-    State.Settings = settings;
-}
+void SetMusicSettings(TIniFile* settings) { State.Settings = settings; }
 
 TMidiPlayer* MusicPlayer() { return State.Player; }
 
@@ -165,8 +166,10 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     report(40);
 
     MusicList.clear();
-    const QString scheme = Settings() ? Settings()->ReadString(Section, SettingsKey::MusicScheme.Name, {}) : QString();
-    if (schemeBox) schemeBox->setCurrentIndex(scheme.isEmpty() ? -1 : schemeBox->findText(scheme, Qt::MatchFixedString));
+    const QString scheme =
+        Settings() ? Settings()->ReadString(Section, SettingsKey::MusicScheme.Name, {}) : QString();
+    if (schemeBox)
+        schemeBox->setCurrentIndex(scheme.isEmpty() ? -1 : schemeBox->findText(scheme, Qt::MatchFixedString));
     if (!scheme.isEmpty()) {
         const QString path = FileInFolders(folders, scheme);
         if (QFileInfo(path).isFile()) {
@@ -193,11 +196,14 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     TIniFile* settings = Settings();
     if (QCheckBox* box = MusicBox()) {
         box->setEnabled(true);
-        box->setChecked(settings ? settings->ReadBool(Section, SettingsKey::Music.Name, SettingsKey::Music.On()) : SettingsKey::Music.On());
+        box->setChecked(settings
+                            ? settings->ReadBool(Section, SettingsKey::Music.Name, SettingsKey::Music.On())
+                            : SettingsKey::Music.On());
     }
     if (QCheckBox* box = ShufflingBox()) {
         box->setEnabled(true);
-        box->setChecked(settings ? settings->ReadBool(Section, SettingsKey::ShufflingMusic.Name, SettingsKey::ShufflingMusic.On())
+        box->setChecked(settings ? settings->ReadBool(Section, SettingsKey::ShufflingMusic.Name,
+                                                      SettingsKey::ShufflingMusic.On())
                                  : SettingsKey::ShufflingMusic.On());
     }
     if (schemeBox) schemeBox->setEnabled(schemeBox->count() > 1);
@@ -216,8 +222,10 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
 
 void MusicSwitched(bool on) {
     if (!State.Player) return;
-    if (on) State.Player->Play();
-    else State.Player->Stop();
+    if (on)
+        State.Player->Play();
+    else
+        State.Player->Stop();
     WriteSetting(SettingsKey::Music.Name, on);
 }
 

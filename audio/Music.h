@@ -24,10 +24,10 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress);
 // Run-time operations of the options dialog. A piece that cannot be opened is
 // reported here in a message box and left out of the cycle; a refused settings write throws
 // std::runtime_error("Unable to write to ...").
-void MusicSwitched(bool on);          // "Music" released: Play or Stop
-void ShufflingSwitched();             // "Shuffling" released: takes effect at the next cycle
-void StartMusicFromTop();             // applies MusicList from its first entry, music on
-void MusicSchemeChanged(int index);   // the music-scheme box changed to item index
+void MusicSwitched(bool on);         // "Music" released: Play or Stop
+void ShufflingSwitched();            // "Shuffling" released: takes effect at the next cycle
+void StartMusicFromTop();            // applies MusicList from its first entry, music on
+void MusicSchemeChanged(int index);  // the music-scheme box changed to item index
 // Moves on when music is on and the piece has ended (for modal loops).
 void CheckMusicGoing();
 

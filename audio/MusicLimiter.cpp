@@ -19,9 +19,7 @@ float Bend(float y) {
     return std::copysign(Knee + room * std::tanh((a - Knee) / room), y);
 }
 
-int16_t ToInt16(float y) {
-    return int16_t(std::clamp(std::lrint(Bend(y) * 32768), -32766L, 32766L));
-}
+int16_t ToInt16(float y) { return int16_t(std::clamp(std::lrint(Bend(y) * 32768), -32766L, 32766L)); }
 
 }  // namespace
 

@@ -146,7 +146,8 @@ QByteArray SoundSamples(TSoundId id) {
     std::unique_lock<std::mutex> guard(Lock);
     ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
     const Mix_Chunk* chunk = Chunks[id];
-    return chunk ? QByteArray(reinterpret_cast<const char*>(chunk->abuf), qsizetype(chunk->alen)) : QByteArray();
+    return chunk ? QByteArray(reinterpret_cast<const char*>(chunk->abuf), qsizetype(chunk->alen))
+                 : QByteArray();
 }
 
 bool SoundPlaying() { return SoundDeviceRate() != 0 && Mix_Playing(0) != 0; }

@@ -43,13 +43,17 @@ QString ResolveNoCase(const QString& path) {
         const QString& part = parts.at(i);
         const QDir base(done.isEmpty() ? QStringLiteral(".") : done);
         QString found = part;
-        if (part != QLatin1String(".") && part != QLatin1String("..") && !QFileInfo::exists(base.filePath(part))) {
+        if (part != QLatin1String(".") && part != QLatin1String("..") &&
+            !QFileInfo::exists(base.filePath(part))) {
             const QString match = MatchingEntry(base, part);
             if (!match.isEmpty()) found = match;
         }
-        if (done.isEmpty()) done = found;
-        else if (done.endsWith(QLatin1Char('/'))) done += found;
-        else done += QLatin1Char('/') + found;
+        if (done.isEmpty())
+            done = found;
+        else if (done.endsWith(QLatin1Char('/')))
+            done += found;
+        else
+            done += QLatin1Char('/') + found;
     }
     return done;
 }

@@ -4,13 +4,10 @@
 
 #include <cmath>
 
-inline long double RoundHalfEven(long double value)
-{
+inline long double RoundHalfEven(long double value) {
     const long double below = std::floor(value);
     const long double fraction = value - below;
-    if (fraction > 0.5L)
-        return below + 1;
-    if (fraction < 0.5L)
-        return below;
+    if (fraction > 0.5L) return below + 1;
+    if (fraction < 0.5L) return below;
     return std::fmod(below, 2.0L) == 0 ? below : below + 1;
 }

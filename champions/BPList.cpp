@@ -156,12 +156,11 @@ TBestPlayerForm::~TBestPlayerForm() {
 void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
     PlaySoundEffect(GameOverSound, true);
     const int t = GameType;
-    const int pos = t < TChampionsTable::TypeCount ? Table.Insert(t, Score, Lines)
-                                                   : TChampionsTable::SlotCount;
+    const int pos =
+        t < TChampionsTable::TypeCount ? Table.Insert(t, Score, Lines) : TChampionsTable::SlotCount;
     if (pos >= TChampionsTable::SlotCount) {
         Platform().ShowMessage(QStringLiteral("Finish!\n\rScore: ") + QString::number(Score) +
-                               QStringLiteral("\n\r") + QStringLiteral("Lines: ") +
-                               QString::number(Lines));
+                               QStringLiteral("\n\r") + QStringLiteral("Lines: ") + QString::number(Lines));
         return;
     }
 

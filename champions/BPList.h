@@ -31,8 +31,8 @@ public:
     // Reads the table from fileName (relative to the current directory); a bad
     // file is reported and play goes on. Without save the table lives in memory
     // only: read when the file is there, never created or written.
-    explicit TBestPlayerForm(QWidget* parent = nullptr, const QString& fileName = QStringLiteral("BestRes.dat"),
-                             bool save = true);
+    explicit TBestPlayerForm(QWidget* parent = nullptr,
+                             const QString& fileName = QStringLiteral("BestRes.dat"), bool save = true);
     ~TBestPlayerForm() override;
 
     QTableWidget* StringGrid = nullptr;

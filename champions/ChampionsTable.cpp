@@ -111,7 +111,8 @@ void TChampionsTable::Load(const QString& fileName) {
     }
     if (read.Status != TReadStatus::Ok) {
         Unkept = true;
-        throw std::runtime_error(("Cannot read the champions table " + path + ": " + read.Reason).toStdString());
+        throw std::runtime_error(
+            ("Cannot read the champions table " + path + ": " + read.Reason).toStdString());
     }
     FromBytes(read.Bytes);
     if (read.Bytes.size() < FileSize) {
@@ -128,8 +129,8 @@ void TChampionsTable::Load(const QString& fileName) {
 void TChampionsTable::Save(const QString& fileName) const {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     if (Unkept)
-        throw std::runtime_error(("The champions table " + path + " could not be read, so it is not written over.")
-                                     .toStdString());
+        throw std::runtime_error(
+            ("The champions table " + path + " could not be read, so it is not written over.").toStdString());
     QString reason;
     if (!SaveWholeFile(path, ToBytes(), reason))
         throw std::runtime_error(("Cannot save the champions table " + path + ": " + reason).toStdString());

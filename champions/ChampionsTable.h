@@ -12,7 +12,7 @@
 // One slot, as stored (little-endian). A name length of 0 marks an empty slot.
 struct ChampionEntry {
     uint8_t NameLength = 0;
-    std::array<uint8_t, 20> Name{};   // Windows-1251; bytes past the length ignored
+    std::array<uint8_t, 20> Name{};  // Windows-1251; bytes past the length ignored
     std::array<uint8_t, 3> Reserved1{};
     uint32_t Score = 0;
     uint16_t Lines = 0;

@@ -19,9 +19,7 @@ void AppendHex(std::string& out, uint8_t value) {
     out += HexDigits[value & 0x0F];
 }
 
-char LengthMark(uint8_t length) {
-    return static_cast<char>(length <= 9 ? length + 48 : length + 55);
-}
+char LengthMark(uint8_t length) { return static_cast<char>(length <= 9 ? length + 48 : length + 55); }
 
 // Character 3 is the high digit of the second random byte; P jumps ahead by
 // its code - 31 from the Score mark, so the Score digits end before the Lines

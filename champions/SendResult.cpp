@@ -67,8 +67,10 @@ uint8_t GameStartLevel() {
 }  // namespace
 
 TSendResultForm::TSendResultForm(TIniFile* settings, QWidget* parent)
-    : QDialog(parent), ResultSMTP(std::make_unique<TSmtpClient>()),
-      StartLevelSource(GameStartLevel), Settings(settings) {
+    : QDialog(parent),
+      ResultSMTP(std::make_unique<TSmtpClient>()),
+      StartLevelSource(GameStartLevel),
+      Settings(settings) {
     setObjectName(QStringLiteral("SendResultForm"));
     setWindowTitle(QStringLiteral("Send result to KORVENA site"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -136,7 +138,8 @@ TSendResultForm::~TSendResultForm() = default;
 void TSendResultForm::FormCreate() {
     NameEdit->setText(Settings->ReadString(General, SettingsKey::Name.Name, SettingsKey::Name.Words));
     CityEdit->setText(Settings->ReadString(General, SettingsKey::City.Name, SettingsKey::City.Words));
-    CountryEdit->setText(Settings->ReadString(General, SettingsKey::Country.Name, SettingsKey::Country.Words));
+    CountryEdit->setText(
+        Settings->ReadString(General, SettingsKey::Country.Name, SettingsKey::Country.Words));
     EmailEdit->setText(Settings->ReadString(General, SettingsKey::Email.Name, SettingsKey::Email.Words));
     YesCB->setChecked(Settings->ReadBool(General, SettingsKey::EmailYes.Name, SettingsKey::EmailYes.On()));
 }
@@ -147,8 +150,8 @@ void TSendResultForm::FormActivate() {
     PromptPanel->setText(QStringLiteral("<<< click this button for start"));
     const auto longEnough = [](const QLineEdit* edit) { return edit->text().size() >= MinDetailLength; };
     const QString email = EmailEdit->text();
-    const bool emailOk = !YesCB->isChecked() ||
-                         (email.size() >= MinDetailLength && email.indexOf(QLatin1Char('@')) >= 1);
+    const bool emailOk =
+        !YesCB->isChecked() || (email.size() >= MinDetailLength && email.indexOf(QLatin1Char('@')) >= 1);
     WebTB->setEnabled(longEnough(NameEdit) && longEnough(CityEdit) && longEnough(CountryEdit) && emailOk);
 }
 
@@ -215,7 +218,9 @@ void TSendResultForm::ResultSMTPSendStart() { ResultMail->SendStarted(); }
 void TSendResultForm::ResultSMTPSuccess() { ResultMail->Succeeded(); }
 void TSendResultForm::ResultSMTPConnectionFailed() { ResultMail->ConnectionFailed(); }
 void TSendResultForm::ResultSMTPFailure() { ResultMail->Failed(); }
-void TSendResultForm::ResultSMTPAuthenticationFailed(bool& handled) { ResultMail->AuthenticationFailed(handled); }
+void TSendResultForm::ResultSMTPAuthenticationFailed(bool& handled) {
+    ResultMail->AuthenticationFailed(handled);
+}
 
 void TSendResultForm::CancelSending() { ResultMail->Cancel(); }
 

@@ -24,6 +24,6 @@ private:
     // Guards the link between the window and its show threads, which the
     // window cuts when it is destroyed.
     static QMutex Lock;
-    TBestPlayerForm* Form;   // null once the window has gone
-    QSemaphore Closed;       // released when the window has closed
+    TBestPlayerForm* Form;  // null once the window has gone
+    QSemaphore Closed;      // released when the window has closed
 };

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+// A shape per string, packed as the table was laid out.
+// clang-format off
 const TShapeTable Shapes{
     "",
     // Base bricks, dealt as they stand.
@@ -27,27 +29,21 @@ const TShapeTable Shapes{
     "3385100111010", "3327010011110", "3387010110011", "3388001111010", "3328110011010", "3390001011110",
     "3391110011001", "3329011110100",
 };
+// clang-format on
 
 uint8_t ShapeFirst = GameTypeRange[gtBrikka].ShapeFirst;
 uint8_t ShapeCount = GameTypeRange[gtBrikka].ShapeCount;
 
-uint8_t DrawNextShape()
-{
-    return uint8_t(ShapeFirst + Random(ShapeCount));
-}
+uint8_t DrawNextShape() { return uint8_t(ShapeFirst + Random(ShapeCount)); }
 
-uint8_t DrawNextShapeAfterLanding()
-{
+uint8_t DrawNextShapeAfterLanding() {
     // Cutting the range at a random length first makes small bricks more frequent.
-    if (ShapeFirst == GameTypeRange[gtHeapikka].ShapeFirst)
-        ShapeCount = uint8_t(5 + Random(25));
+    if (ShapeFirst == GameTypeRange[gtHeapikka].ShapeFirst) ShapeCount = uint8_t(5 + Random(25));
     return DrawNextShape();
 }
 
-uint8_t SelectGameType(int gameType)
-{
-    if (gameType < 0 || gameType >= GameTypeCount)
-        gameType = gtBrikka;
+uint8_t SelectGameType(int gameType) {
+    if (gameType < 0 || gameType >= GameTypeCount) gameType = gtBrikka;
     ShapeFirst = GameTypeRange[gameType].ShapeFirst;
     ShapeCount = GameTypeRange[gameType].ShapeCount;
     return DrawNextShape();
@@ -63,19 +59,31 @@ constexpr int CellRows = 22;
 constexpr uint8_t MaxFullRows = 5;
 
 // Score has no game limit, but it must not wrap around to a small number.
-uint32_t AddSaturated(uint32_t score, long double points)
-{
+uint32_t AddSaturated(uint32_t score, long double points) {
     const long double sum = static_cast<long double>(score) + points;
     constexpr auto top = std::numeric_limits<uint32_t>::max();
     return sum >= static_cast<long double>(top) ? top : static_cast<uint32_t>(sum);
 }
 
-} // namespace
+}  // namespace
 
 TMathBrikka::TMathBrikka()
-    : WallColumn(11), FloorRow(21), Level(0), Interval(0), Shape(0), ShapeWidth(0), ShapeHeight(0), Lines(0),
-      Score(0), FullRows{}, X(1), Y(1), StartLevel(0), Blocked(0), Shapes(::Shapes), Cells{}
-{
+    : WallColumn(11),
+      FloorRow(21),
+      Level(0),
+      Interval(0),
+      Shape(0),
+      ShapeWidth(0),
+      ShapeHeight(0),
+      Lines(0),
+      Score(0),
+      FullRows{},
+      X(1),
+      Y(1),
+      StartLevel(0),
+      Blocked(0),
+      Shapes(::Shapes),
+      Cells{} {
     for (int x = 0; x < CellColumns; ++x)
         for (int y = 0; y < CellRows; ++y)
             Cells[x][y] = (x == 0 || x == WallColumn || y == 0 || y == FloorRow) ? 1 : 0;
@@ -83,39 +91,32 @@ TMathBrikka::TMathBrikka()
 
 TMathBrikka::~TMathBrikka() = default;
 
-void TMathBrikka::SetLevel(uint8_t level)
-{
+void TMathBrikka::SetLevel(uint8_t level) {
     // Out of 1..10 the interval would be zero or negative.
     Level = std::clamp<uint8_t>(level, 1, MaxLevel);
     Interval = (12 - Level) * 56;
 }
 
-void TMathBrikka::ClearWell()
-{
+void TMathBrikka::ClearWell() {
     for (int x = AreaFirst; x <= AreaLastColumn; ++x)
-        for (int y = AreaFirst; y <= AreaLastRow; ++y)
-            Cells[x][y] = 0;
+        for (int y = AreaFirst; y <= AreaLastRow; ++y) Cells[x][y] = 0;
     Lines = 0;
     Score = 0;
     FullRows.fill(0);
 }
 
-void TMathBrikka::SetShape(uint8_t index)
-{
-    if (index > ShapeTotal)
-        return;
+void TMathBrikka::SetShape(uint8_t index) {
+    if (index > ShapeTotal) return;
     Shape = index;
     ShapeWidth = EntryWidth(Shapes[index]);
     ShapeHeight = EntryHeight(Shapes[index]);
 }
 
-void TMathBrikka::PaintShape(uint8_t value)
-{
+void TMathBrikka::PaintShape(uint8_t value) {
     const std::string_view entry = Shapes[Shape];
     for (int i = 0; i < ShapeHeight; ++i)
         for (int j = 0; j < ShapeWidth; ++j) {
-            if (!EntryCell(entry, unsigned(i * ShapeWidth + j)))
-                continue;
+            if (!EntryCell(entry, unsigned(i * ShapeWidth + j))) continue;
             const int x = X + j;
             const int y = Y + i;
             // The frame is never written, whatever X and Y hold.
@@ -124,24 +125,16 @@ void TMathBrikka::PaintShape(uint8_t value)
         }
 }
 
-void TMathBrikka::EraseShape()
-{
-    PaintShape(0);
-}
+void TMathBrikka::EraseShape() { PaintShape(0); }
 
-void TMathBrikka::PlaceShape()
-{
-    PaintShape(1);
-}
+void TMathBrikka::PlaceShape() { PaintShape(1); }
 
-bool TMathBrikka::Fits()
-{
+bool TMathBrikka::Fits() {
     const std::string_view entry = Shapes[Shape];
     bool fits = true;
     for (int i = 0; fits && i < ShapeHeight; ++i)
         for (int j = 0; j < ShapeWidth; ++j) {
-            if (!EntryCell(entry, unsigned(i * ShapeWidth + j)))
-                continue;
+            if (!EntryCell(entry, unsigned(i * ShapeWidth + j))) continue;
             const int x = X + j;
             const int y = Y + i;
             // A box reaching past the frame (a turn beside the wall) does not fit.
@@ -154,8 +147,7 @@ bool TMathBrikka::Fits()
     return fits;
 }
 
-void TMathBrikka::Move(uint16_t key)
-{
+void TMathBrikka::Move(uint16_t key) {
     EraseShape();
     int dx = 0, dy = 0;
     switch (key) {
@@ -176,18 +168,14 @@ void TMathBrikka::Move(uint16_t key)
     PlaceShape();
 }
 
-void TMathBrikka::NextRotation()
-{
+void TMathBrikka::NextRotation() {
     const uint8_t successor = EntrySuccessor(Shapes[Shape]);
-    if (successor != 0)
-        SetShape(successor);
+    if (successor != 0) SetShape(successor);
 }
 
-void TMathBrikka::Rotate()
-{
+void TMathBrikka::Rotate() {
     // The single cell, the square and the plus: nothing is erased or repainted.
-    if (EntrySuccessor(Shapes[Shape]) == 0)
-        return;
+    if (EntrySuccessor(Shapes[Shape]) == 0) return;
     EraseShape();
     const uint8_t oldShape = Shape;
     NextRotation();
@@ -207,51 +195,40 @@ void TMathBrikka::Rotate()
     PlaceShape();
 }
 
-void TMathBrikka::Drop()
-{
+void TMathBrikka::Drop() {
     const int startRow = Y;
     EraseShape();
-    while (Fits())
-        Y = uint8_t(Y + 1);
+    while (Fits()) Y = uint8_t(Y + 1);
     // A brick that does not fit where it is (never so in play) stays put.
-    if (Y > startRow)
-        Y = uint8_t(Y - 1);
+    if (Y > startRow) Y = uint8_t(Y - 1);
     PlaceShape();
     Blocked = 1;
     const int span = (Y + ShapeHeight - 1) - startRow + 1;
     Score = AddSaturated(Score, RoundHalfEven(static_cast<long double>(span) / 20 * Level));
 }
 
-bool TMathBrikka::FindFullRows()
-{
+bool TMathBrikka::FindFullRows() {
     uint8_t n = 0;
     for (int row = AreaFirst; row <= AreaLastRow && n < MaxFullRows; ++row) {
         bool full = true;
-        for (int x = AreaFirst; x <= AreaLastColumn && full; ++x)
-            full = Cells[x][row] != 0;
-        if (!full)
-            continue;
+        for (int x = AreaFirst; x <= AreaLastColumn && full; ++x) full = Cells[x][row] != 0;
+        if (!full) continue;
         FullRows[++n] = uint8_t(row);
-        if (Lines < std::numeric_limits<uint16_t>::max())
-            ++Lines;
+        if (Lines < std::numeric_limits<uint16_t>::max()) ++Lines;
     }
     // A list left from an earlier search must not outlive this one.
-    for (size_t slot = n + 1u; slot < FullRows.size(); ++slot)
-        FullRows[slot] = 0;
+    for (size_t slot = n + 1u; slot < FullRows.size(); ++slot) FullRows[slot] = 0;
     return n > 0;
 }
 
-void TMathBrikka::RemoveFullRows()
-{
+void TMathBrikka::RemoveFullRows() {
     uint32_t removed = 0;
     for (size_t i = 1; i < FullRows.size() && FullRows[i] != 0; ++i) {
         const int row = FullRows[i];
         FullRows[i] = 0;
-        if (row > AreaLastRow)
-            continue;
+        if (row > AreaLastRow) continue;
         for (int x = AreaFirst; x <= AreaLastColumn; ++x) {
-            for (int k = row; k >= 2; --k)
-                Cells[x][k] = Cells[x][k - 1];
+            for (int k = row; k >= 2; --k) Cells[x][k] = Cells[x][k - 1];
             // An empty row enters at the top; keeping row 1 would double its cells.
             Cells[x][AreaFirst] = 0;
         }
@@ -260,11 +237,9 @@ void TMathBrikka::RemoveFullRows()
     Score = AddSaturated(Score, static_cast<long double>(removed) * removed * Level);
 
     const int earned = Lines / 10 + 1;
-    if (earned > Level && Level < MaxLevel)
-        SetLevel(uint8_t(std::min<int>(earned, MaxLevel)));
+    if (earned > Level && Level < MaxLevel) SetLevel(uint8_t(std::min<int>(earned, MaxLevel)));
 }
 
-void TMathBrikka::AddBonus(uint8_t percent)
-{
+void TMathBrikka::AddBonus(uint8_t percent) {
     Score = AddSaturated(Score, RoundHalfEven(static_cast<long double>(Score) / 100 * percent));
 }

@@ -21,12 +21,15 @@ extern const TShapeTable Shapes;
 
 // Entry access. A cell is counted from 0 in row-major order.
 constexpr uint8_t EntryWidth(std::string_view entry) { return entry.empty() ? 0 : uint8_t(entry[0] - '0'); }
-constexpr uint8_t EntryHeight(std::string_view entry) { return entry.size() < 2 ? 0 : uint8_t(entry[1] - '0'); }
-constexpr uint8_t EntrySuccessor(std::string_view entry)
-{
+constexpr uint8_t EntryHeight(std::string_view entry) {
+    return entry.size() < 2 ? 0 : uint8_t(entry[1] - '0');
+}
+constexpr uint8_t EntrySuccessor(std::string_view entry) {
     return entry.size() < 4 ? 0 : uint8_t((entry[2] - '0') * 10 + (entry[3] - '0'));
 }
-constexpr bool EntryCell(std::string_view entry, unsigned k) { return 4 + k < entry.size() && entry[4 + k] == '1'; }
+constexpr bool EntryCell(std::string_view entry, unsigned k) {
+    return 4 + k < entry.size() && entry[4 + k] == '1';
+}
 
 // Game types, in the order of the options dialog's choice.
 enum TGameType : uint8_t { gtBrikka = 0, gtPentikka = 1, gtHeapikka = 2 };
@@ -83,7 +86,7 @@ public:
     uint8_t ShapeWidth, ShapeHeight;
     uint16_t Lines;
     uint32_t Score;
-    std::array<uint8_t, 7> FullRows; // slots 1..6, ascending, ended by 0; slot 0 unused
+    std::array<uint8_t, 7> FullRows;  // slots 1..6, ascending, ended by 0; slot 0 unused
     uint8_t X, Y;
     uint8_t StartLevel;
     uint8_t Blocked;

@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // least as great, above every smaller one, the smallest dropped when full.
             FUZZ_CHECK(OrderedCount(table, type) == std::min(count + 1, 10));
             for (int s = 1; s < place && s <= 10; ++s) FUZZ_CHECK(table.Slot(type, s).Score >= score);
-            for (int s = place + 1; s <= count + 1 && s <= 10; ++s) FUZZ_CHECK(table.Slot(type, s).Score < score);
+            for (int s = place + 1; s <= count + 1 && s <= 10; ++s)
+                FUZZ_CHECK(table.Slot(type, s).Score < score);
             FUZZ_CHECK(place <= count + 1);
         }
         // The other game types' bytes stay as they were.

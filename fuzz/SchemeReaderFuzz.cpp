@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const TDecodedScheme scheme = DecodeBricksScheme(bytes, QStringLiteral("fuzz.brk"));
         for (const QImage& p : scheme.Pictures)
-            if (p.isNull())
-                __builtin_trap();  // a scheme is never accepted without its ten pictures
+            if (p.isNull()) __builtin_trap();  // a scheme is never accepted without its ten pictures
     } catch (const EBricksSchemeError&) {
     }
     return 0;

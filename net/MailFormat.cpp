@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 
-
 namespace MailFormat {
 
 namespace {
@@ -39,8 +38,7 @@ QString ExtractAddress(const QString& entry) {
     if (start < 0) {
         start = entry.indexOf(QLatin1Char(':'));
         stop = QLatin1Char(':');
-        if (start < 0)
-            return entry;
+        if (start < 0) return entry;
     }
     const qsizetype end = entry.indexOf(stop, start + 1);
     return entry.mid(start + 1, end < 0 ? -1 : end - start - 1);
@@ -51,8 +49,7 @@ QByteArray StuffedLines(const QStringList& lines) {
     QByteArray out;
     for (const QString& line : lines) {
         for (const QString& part : line.split(lineBreak)) {
-            if (part.startsWith(QLatin1Char('.')))
-                out.append('.');
+            if (part.startsWith(QLatin1Char('.'))) out.append('.');
             out.append(EncodeText(part));
             out.append(CrLf);
         }
@@ -73,14 +70,11 @@ QByteArray Base64Lines(const QByteArray& data) {
 
 QString NewBoundary() {
     QString letters;
-    for (int i = 0; i < 6; ++i)
-        letters.append(QChar('a' + Random(25)));
+    for (int i = 0; i < 6; ++i) letters.append(QChar('a' + Random(25)));
     return QStringLiteral("====================54535") + letters + QStringLiteral("====");
 }
 
-QString FileNameOf(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
+QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 QString ContentTypeOf(TSubType subType) {
     switch (subType) {
@@ -97,43 +91,40 @@ QStringList HeaderLines(const TMailMessage& message, TSubType subType, const QSt
                         const QString& boundary) {
     const auto joined = [](const QStringList& entries) {
         QStringList clean;
-        for (const QString& e : entries)
-            clean.append(OneLine(e));
+        for (const QString& e : entries) clean.append(OneLine(e));
         return clean.join(QLatin1Char(','));
     };
     QStringList lines;
     lines.append(QStringLiteral("From: ") + OneLine(message.FromName) + QLatin1Char('<') +
                  OneLine(message.FromAddress) + QLatin1Char('>'));
-    if (!message.ToAddress.isEmpty())
-        lines.append(QStringLiteral("To: ") + joined(message.ToAddress));
-    if (!message.ToCarbonCopy.isEmpty())
-        lines.append(QStringLiteral("CC: ") + joined(message.ToCarbonCopy));
+    if (!message.ToAddress.isEmpty()) lines.append(QStringLiteral("To: ") + joined(message.ToAddress));
+    if (!message.ToCarbonCopy.isEmpty()) lines.append(QStringLiteral("CC: ") + joined(message.ToCarbonCopy));
     const std::pair<const char*, const QString*> fields[] = {{"Subject", &message.Subject},
                                                              {"X-Mailer", &message.LocalProgram},
                                                              {"Reply-To", &message.ReplyTo},
                                                              {"Date", &message.Date}};
     for (const auto& [name, value] : fields)
-        if (!value->isEmpty())
-            lines.append(QLatin1String(name) + QStringLiteral(": ") + OneLine(*value));
+        if (!value->isEmpty()) lines.append(QLatin1String(name) + QStringLiteral(": ") + OneLine(*value));
     lines.append(QStringLiteral("Mime-Version: 1.0"));
     if (boundary.isEmpty())
-        lines.append(QStringLiteral("Content-Type: ") + ContentTypeOf(subType) + QStringLiteral("; charset=") +
-                     OneLine(charset));
+        lines.append(QStringLiteral("Content-Type: ") + ContentTypeOf(subType) +
+                     QStringLiteral("; charset=") + OneLine(charset));
     else
-        lines.append(QStringLiteral("Content-Type: multipart/mixed; boundary=\"") + boundary + QLatin1Char('"'));
+        lines.append(QStringLiteral("Content-Type: multipart/mixed; boundary=\"") + boundary +
+                     QLatin1Char('"'));
     return lines;
 }
 
 QByteArray TextPartHead(const QString& boundary, const QString& charset) {
-    return "--" + EncodeText(boundary) + CrLf + "Content-Type: text/plain; charset=" + EncodeText(OneLine(charset)) +
-           CrLf + CrLf;
+    return "--" + EncodeText(boundary) + CrLf +
+           "Content-Type: text/plain; charset=" + EncodeText(OneLine(charset)) + CrLf + CrLf;
 }
 
 QByteArray AttachmentPart(const QString& boundary, const QString& fileName, const QByteArray& contents) {
     const QByteArray name = QuotedName(fileName);
-    return "--" + EncodeText(boundary) + CrLf + "Content-Type: application/octet-stream; name=" + name + CrLf +
-           "Content-Transfer-Encoding: base64" + CrLf + "Content-Disposition: attachment; filename=" + name + CrLf +
-           CrLf + Base64Lines(contents);
+    return "--" + EncodeText(boundary) + CrLf + "Content-Type: application/octet-stream; name=" + name +
+           CrLf + "Content-Transfer-Encoding: base64" + CrLf +
+           "Content-Disposition: attachment; filename=" + name + CrLf + CrLf + Base64Lines(contents);
 }
 
 QByteArray ClosingBoundary(const QString& boundary) { return "--" + EncodeText(boundary) + "--" + CrLf; }

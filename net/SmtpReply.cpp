@@ -8,7 +8,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // separator and text. CR alone before the line feed is the end too.
 bool EndsLine(const QByteArray& line, qsizetype at) {
     const qsizetype rest = line.size() - at;
-    return rest == 0 || (rest == 1 && line[at] == '\n') || (rest == 2 && line[at] == '\r' && line[at + 1] == '\n');
+    return rest == 0 || (rest == 1 && line[at] == '\n') ||
+           (rest == 2 && line[at] == '\r' && line[at + 1] == '\n');
 }
 
 }  // namespace
@@ -19,24 +20,20 @@ TSmtpReplyReader::TState TSmtpReplyReader::Fail(const char* why) {
 }
 
 TSmtpReplyReader::TState TSmtpReplyReader::Feed(const QByteArray& line) {
-    if (FState != TState::NeedMore)
-        return Fail("Reply continues after its end");
-    if (line.size() > MaxLineLength)
-        return Fail("Reply line too long");
+    if (FState != TState::NeedMore) return Fail("Reply continues after its end");
+    if (line.size() > MaxLineLength) return Fail("Reply line too long");
     if (line.size() < 3 || line[0] < '2' || line[0] > '5' || !IsDigit(line[1]) || !IsDigit(line[2]))
         return Fail("Malformed reply");
     const int code = (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
     const bool last = EndsLine(line, 3) || line[3] == ' ';
-    if (!last && line[3] != '-')
-        return Fail("Malformed reply");
+    if (!last && line[3] != '-') return Fail("Malformed reply");
     if (FFirstLine.isEmpty()) {
         FCode = code;
         FFirstLine = line;
     } else if (code != FCode) {
         return Fail("Reply code changes inside a multi-line reply");
     }
-    if (last)
-        FState = TState::Complete;
+    if (last) FState = TState::Complete;
     return FState;
 }
 
@@ -51,14 +48,12 @@ TSmtpReplyParse ParseSmtpReply(const QByteArray& bytes) {
             result.Error = "Reply line too long";
             break;
         }
-        if (end < 0)
-            break;  // wait for the rest of the line
+        if (end < 0) break;  // wait for the rest of the line
         reader.Feed(bytes.mid(at, length));
         at = end + 1;
     }
     result.Code = reader.Code();
-    if (reader.State() == TSmtpReplyReader::TState::Malformed)
-        result.Error = reader.Error();
+    if (reader.State() == TSmtpReplyReader::TState::Malformed) result.Error = reader.Error();
     if (reader.State() == TSmtpReplyReader::TState::Complete) {
         result.Complete = true;
         result.Consumed = at;

@@ -40,10 +40,10 @@ private:
 
 // One reply read from the front of a byte stream, as the client reads it.
 struct TSmtpReplyParse {
-    bool Complete = false;  // a whole well-formed reply was there
-    int Code = 0;           // its code (set from the first line on)
-    qsizetype Consumed = 0; // bytes up to the end of the reply's last line
-    std::string Error;      // not empty: the stream breaks the protocol
+    bool Complete = false;   // a whole well-formed reply was there
+    int Code = 0;            // its code (set from the first line on)
+    qsizetype Consumed = 0;  // bytes up to the end of the reply's last line
+    std::string Error;       // not empty: the stream breaks the protocol
 };
 
 // Splits bytes into lines (at most MaxLineLength each) and feeds them to a

@@ -67,8 +67,7 @@ bool IsTransient(int error) { return error == EAGAIN || error == EWOULDBLOCK || 
 }  // namespace
 
 std::string SockErrorText(int error) {
-    if (const char* text = strerrordesc_np(error))
-        return text;
+    if (const char* text = strerrordesc_np(error)) return text;
     return "Unknown Error No. " + std::to_string(error);
 }
 
@@ -90,15 +89,12 @@ TSocketClient::TWaitResult TSocketClient::WaitFor(const std::function<bool()>& r
         notifier = std::make_unique<QSocketNotifier>(
             qintptr(fd), (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
         QObject::connect(notifier.get(), &QSocketNotifier::activated, [&step] {
-            if (step)
-                step->exit(StepDone);
+            if (step) step->exit(StepDone);
         });
     }
     for (;;) {
-        if (ready())
-            return TWaitResult::Done;
-        if (FCanceled)
-            return TWaitResult::Canceled;
+        if (ready()) return TWaitResult::Done;
+        if (FCanceled) return TWaitResult::Canceled;
         if (TimeOut > 0 && TClock::now() - start >= std::chrono::milliseconds(TimeOut))
             return TWaitResult::TimedOut;
         if (!withEvents) {
@@ -158,11 +154,9 @@ TSocketClient::TWaitResult TSocketClient::Lookup(const QString& host, uint32_t& 
         },
         -1, 0);
     FOpening = false;
-    if (result != TWaitResult::Done)
-        return result;
+    if (result != TWaitResult::Done) return result;
     std::lock_guard lock(state->Mutex);
-    if (!state->Address)
-        return TWaitResult::Failed;
+    if (!state->Address) return TWaitResult::Failed;
     address = *state->Address;
     return TWaitResult::Done;
 }
@@ -171,8 +165,7 @@ TSocketClient::TWaitResult TSocketClient::Open(uint32_t address, uint16_t port) 
     FCanceled = false;
     Close();
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        throw ESockError(SockErrorText(errno));
+    if (fd < 0) throw ESockError(SockErrorText(errno));
     // Lingering on with zero time: closing resets the connection at once.
     const linger hard{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
@@ -208,13 +201,12 @@ TSocketClient::TWaitResult TSocketClient::Open(uint32_t address, uint16_t port) 
 }
 
 void TSocketClient::Send(const QByteArray& data) {
-    if (FSocket < 0)
-        throw ESockError(SockErrorText(ENOTCONN));
+    if (FSocket < 0) throw ESockError(SockErrorText(ENOTCONN));
     qsizetype done = 0;
     while (done < data.size()) {
-        if (FCanceled)
-            throw ESockError("Socket send aborted");
-        const ssize_t sent = ::send(FSocket, data.constData() + done, size_t(data.size() - done), MSG_NOSIGNAL);
+        if (FCanceled) throw ESockError("Socket send aborted");
+        const ssize_t sent =
+            ::send(FSocket, data.constData() + done, size_t(data.size() - done), MSG_NOSIGNAL);
         if (sent > 0) {
             done += sent;
             continue;
@@ -229,12 +221,10 @@ void TSocketClient::Send(const QByteArray& data) {
 }
 
 bool TSocketClient::ReceiveSome() {
-    if (FPeerClosed)
-        return true;
+    if (FPeerClosed) return true;
     char chunk[4096];
     const size_t room = size_t(std::min<qsizetype>(sizeof chunk, MaxLineLength - FInput.size()));
-    if (room == 0)
-        return false;
+    if (room == 0) return false;
     const ssize_t got = ::recv(FSocket, chunk, room, 0);
     if (got > 0) {
         FInput.append(chunk, got);
@@ -245,14 +235,12 @@ bool TSocketClient::ReceiveSome() {
         FPeerClosed = true;
         return true;
     }
-    if (IsTransient(error))
-        return false;
+    if (IsTransient(error)) return false;
     throw ESockError(SockErrorText(error));
 }
 
 QByteArray TSocketClient::ReadLine() {
-    if (FSocket < 0)
-        throw ESockError(SockErrorText(ENOTCONN));
+    if (FSocket < 0) throw ESockError(SockErrorText(ENOTCONN));
     for (;;) {
         const qsizetype end = FInput.indexOf('\n');
         if (end >= 0 && end < MaxLineLength) {
@@ -261,8 +249,7 @@ QByteArray TSocketClient::ReadLine() {
             return line;
         }
         // Holding more would let a peer that never sends a line feed fill memory.
-        if (end >= 0 || FInput.size() >= MaxLineLength)
-            throw ESockError("Reply line too long");
+        if (end >= 0 || FInput.size() >= MaxLineLength) throw ESockError("Reply line too long");
         if (FPeerClosed) {
             FInput.clear();
             return {};
@@ -272,20 +259,17 @@ QByteArray TSocketClient::ReadLine() {
             ReceiveSome();
             return FPeerClosed || FInput.contains('\n') || FInput.size() >= MaxLineLength;
         };
-        if (WaitFor(ready, FSocket, POLLIN) != TWaitResult::Done)
-            throw ESockError("Socket readln aborted");
+        if (WaitFor(ready, FSocket, POLLIN) != TWaitResult::Done) throw ESockError("Socket readln aborted");
     }
 }
 
 bool TSocketClient::InputWaiting() {
-    if (FSocket >= 0 && FInput.isEmpty())
-        ReceiveSome();
+    if (FSocket >= 0 && FInput.isEmpty()) ReceiveSome();
     return !FInput.isEmpty();
 }
 
 void TSocketClient::Close() {
-    if (FSocket >= 0)
-        ::close(FSocket);
+    if (FSocket >= 0) ::close(FSocket);
     FSocket = -1;
     FPeerClosed = false;
     FInput.clear();

@@ -62,9 +62,7 @@ bool SplitEntry(const QString& s, QString& key, QString& value) {
     return true;
 }
 
-bool SameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString NameKey(const QString& name) { return name.toCaseFolded(); }
 
@@ -257,7 +255,8 @@ void TIniFile::Store(const QByteArray& data) {
     }
     Parsed.reset();
     QString reason;
-    if (!SaveWholeFile(Path, data, reason)) throw std::runtime_error(("Unable to write to " + Path).toStdString());
+    if (!SaveWholeFile(Path, data, reason))
+        throw std::runtime_error(("Unable to write to " + Path).toStdString());
     // What was just written needs no parse from the disk.
     written->Stamp = StampOf(Path);
     written->Keep = written->Stamp.Exists;

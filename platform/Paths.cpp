@@ -49,7 +49,8 @@ QString SubFolder(const QString& folder, const QString& name) {
 // Makes folder and its parents; the reason it cannot be written, if any.
 std::optional<QString> MakeWritableFolder(const QString& folder) {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
+                                        error);
     if (error && !QFileInfo(folder).isDir()) return QString::fromLocal8Bit(error.message().c_str());
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
@@ -109,7 +110,8 @@ TPathFacts ProbePathFacts(const QString& executablePath) {
     facts.SharedDataExists = QFileInfo(facts.ExeFolder + QLatin1Char('/') + ShippedPrefix).isDir();
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-        if (env.contains(QLatin1String(name))) facts.Environment.insert(QLatin1String(name), env.value(QLatin1String(name)));
+        if (env.contains(QLatin1String(name)))
+            facts.Environment.insert(QLatin1String(name), env.value(QLatin1String(name)));
     facts.Home = QDir::homePath();
     facts.TempFolder = QDir::tempPath();
     facts.UserId = ::getuid();
@@ -163,7 +165,8 @@ QString PreparePlayerFolders() {
         saved = !refused;
         if (saved) return;
         if (!text.isEmpty()) text += QStringLiteral("\n\r\n\r");
-        text += QStringLiteral("Cannot write to the folder %1: %2.\n\r%3").arg(QDir::cleanPath(folder), *refused, what);
+        text += QStringLiteral("Cannot write to the folder %1: %2.\n\r%3")
+                    .arg(QDir::cleanPath(folder), *refused, what);
     };
     check(p.SettingsFolder, p.SettingsSaved, QStringLiteral("Settings changed in this game are not saved."));
     check(p.PlayerFolder, p.ChampionsSaved, QStringLiteral("Results in the champions table are not saved."));

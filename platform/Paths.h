@@ -15,12 +15,12 @@ using TEnvironment = QHash<QString, QString>;
 
 // What the decision looks at, gathered from the disk and the environment.
 struct TPathFacts {
-    QString ExeFolder;                // absolute, without a trailing '/'
-    QString ExeName;                  // the executable's name without its extension
+    QString ExeFolder;  // absolute, without a trailing '/'
+    QString ExeName;    // the executable's name without its extension
     bool ExeFolderHoldsBricks = false;
     bool ExeFolderWritable = false;
-    bool SharedDataExists = false;    // ExeFolder/../share/games/brikkamo is a folder
-    TEnvironment Environment;         // only the XDG_* variables are read
+    bool SharedDataExists = false;  // ExeFolder/../share/games/brikkamo is a folder
+    TEnvironment Environment;       // only the XDG_* variables are read
     QString Home;
     QString TempFolder;
     unsigned UserId = 0;

@@ -55,10 +55,10 @@ void TPicturePreview::ShowFile(const QString& path) {
         const qreal ratio = devicePixelRatioF();
         const int side = qCeil(PreviewSide * ratio);
         const QImage image = DecodeJpeg(data, {JpegMaxPhotoPixels, side, true});
-        QPixmap pixmap = QPixmap::fromImage(
-            image.width() > side || image.height() > side
-                ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                : image);
+        QPixmap pixmap =
+            QPixmap::fromImage(image.width() > side || image.height() > side
+                                   ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                   : image);
         pixmap.setDevicePixelRatio(ratio);
         Picture->setPixmap(pixmap);
     } catch (const EJpegTooLarge&) {
@@ -74,7 +74,8 @@ TPicturePreview* AddPicturePreview(QFileDialog& dialog) {
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
         // Wider by the preview, so the list keeps its room.
-        dialog.resize(dialog.width() + preview->sizeHint().width() + grid->horizontalSpacing(), dialog.height());
+        dialog.resize(dialog.width() + preview->sizeHint().width() + grid->horizontalSpacing(),
+                      dialog.height());
     }
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &TPicturePreview::ShowFile);
     return preview;

@@ -61,22 +61,20 @@ void TPlatform::ShowMessage(const QString& text) {
 }
 
 void TPlatform::ShowMessageBox(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(text),
-                    QMessageBox::Ok, DialogParent());
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(text), QMessageBox::Ok,
+                    DialogParent());
     box.exec();
 }
 
 bool TPlatform::AskYesNo(const QString& text, bool warning) {
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    QApplication::applicationName(), DisplayText(text),
-                    QMessageBox::Yes | QMessageBox::No, DialogParent());
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon, QApplication::applicationName(),
+                    DisplayText(text), QMessageBox::Yes | QMessageBox::No, DialogParent());
     return box.exec() == QMessageBox::Yes;
 }
 
 bool TPlatform::InputQuery(const QString& caption, const QString& prompt, QString& value) {
     bool ok = false;
-    QString answer = QInputDialog::getText(DialogParent(), caption, prompt, QLineEdit::Normal,
-                                           value, &ok);
+    QString answer = QInputDialog::getText(DialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
     if (ok) value = answer;
     return ok;
 }

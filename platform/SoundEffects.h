@@ -2,15 +2,7 @@
 // The seven sound effects as the windows ask for them. The audio library
 // plays them; until it is installed (and in window tests) they are silent.
 
-enum TSoundId {
-    DropSound,
-    RowsSound,
-    ExitSound,
-    TopPlaceSound,
-    LevelSound,
-    ChampionsSound,
-    GameOverSound
-};
+enum TSoundId { DropSound, RowsSound, ExitSound, TopPlaceSound, LevelSound, ChampionsSound, GameOverSound };
 
 class TSoundEffects {
 public:

@@ -46,17 +46,17 @@ bool IsOnlyCopy() {
 void CreateEmptyFile(const QString& fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(("Cannot create file " + QFileInfo(fileName).absoluteFilePath() +
-                                  ": " + f.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            ("Cannot create file " + QFileInfo(fileName).absoluteFilePath() + ": " + f.errorString())
+                .toStdString());
 }
 
 QByteArray ReadWholeFile(const QString& fileName) {
     QFile f(fileName);
     const auto fail = [&] {
-        return std::runtime_error(("Cannot read file " + QFileInfo(fileName).absoluteFilePath() +
-                                   ": " + f.errorString())
-                                      .toStdString());
+        return std::runtime_error(
+            ("Cannot read file " + QFileInfo(fileName).absoluteFilePath() + ": " + f.errorString())
+                .toStdString());
     };
     if (!f.open(QIODevice::ReadOnly)) throw fail();
     QByteArray data = f.readAll();

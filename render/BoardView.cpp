@@ -4,8 +4,7 @@
 #include <cstring>
 
 void TPictureView::CopyRect(const QImage& source, const QRect& rect) {
-    if (source.isNull())
-        return;
+    if (source.isNull()) return;
     if (Picture.size() != source.size() || Picture.format() != source.format()) {
         Picture = QImage(source.size(), source.format());
         Picture.fill(Qt::white);
@@ -14,12 +13,11 @@ void TPictureView::CopyRect(const QImage& source, const QRect& rect) {
     Picture.setDevicePixelRatio(ratio);
     // The same rounding as the renderer uses for its device pixels.
     auto dev = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
-    const QRect device = QRect(QPoint(dev(rect.left()), dev(rect.top())),
-                               QPoint(dev(rect.left() + rect.width()) - 1,
-                                      dev(rect.top() + rect.height()) - 1))
-                             .intersected(source.rect());
-    if (device.isEmpty())
-        return;
+    const QRect device =
+        QRect(QPoint(dev(rect.left()), dev(rect.top())),
+              QPoint(dev(rect.left() + rect.width()) - 1, dev(rect.top() + rect.height()) - 1))
+            .intersected(source.rect());
+    if (device.isEmpty()) return;
     const int bytes = device.width() * source.depth() / 8;
     const int offset = device.left() * source.depth() / 8;
     for (int y = device.top(); y <= device.bottom(); ++y)

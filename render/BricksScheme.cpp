@@ -13,7 +13,8 @@ namespace {
 }
 
 QByteArray AuthorToBytes(const QString& author) {
-    const std::string bytes = EncodeAnsi(std::u16string_view(QStringView(author).utf16(), size_t(author.size())));
+    const std::string bytes =
+        EncodeAnsi(std::u16string_view(QStringView(author).utf16(), size_t(author.size())));
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
@@ -83,14 +84,12 @@ TSchemeContents ParseBricksScheme(const QByteArray& file, const QString& fileNam
     qsizetype pos = first;
     for (int i = 0; i < SchemePictureCount; ++i) {
         const int level = i + 1;
-        if (pos == end)
-            Refuse(fileName, QStringLiteral("it holds %1 pictures instead of ten").arg(i));
+        if (pos == end) Refuse(fileName, QStringLiteral("it holds %1 pictures instead of ten").arg(i));
         if (end - pos < 2)
             Refuse(fileName, QStringLiteral("it ends inside the length of picture %1").arg(level));
         const qsizetype n = bytes[pos] | (bytes[pos + 1] << 8);
         pos += 2;
-        if (n == 0)
-            Refuse(fileName, QStringLiteral("picture %1 is empty").arg(level));
+        if (n == 0) Refuse(fileName, QStringLiteral("picture %1 is empty").arg(level));
         if (n > end - pos)
             Refuse(fileName, QStringLiteral("picture %1 claims %2 bytes but only %3 remain")
                                  .arg(level)
@@ -101,8 +100,7 @@ TSchemeContents ParseBricksScheme(const QByteArray& file, const QString& fileNam
         ReverseStreamBytes(0, n - 1, jpeg);
         pos += n;
     }
-    if (pos != end)
-        Refuse(fileName, QStringLiteral("%1 bytes follow the tenth picture").arg(end - pos));
+    if (pos != end) Refuse(fileName, QStringLiteral("%1 bytes follow the tenth picture").arg(end - pos));
     return out;
 }
 

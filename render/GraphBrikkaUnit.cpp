@@ -36,11 +36,11 @@ void FillDevice(QImage& image, const QRect& device, QRgb color) {
 // Plain block copy of picture to (at), cut to clip; both are Format_RGB32.
 void BlitDevice(QImage& image, const QPoint& at, const QImage& picture, const QRect& clip) {
     const QRect r = QRect(at, picture.size()).intersected(clip).intersected(image.rect());
-    if (r.isEmpty())
-        return;
+    if (r.isEmpty()) return;
     const size_t bytes = static_cast<size_t>(r.width()) * sizeof(QRgb);
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y - at.y())) + (r.left() - at.x());
+        const auto* from =
+            reinterpret_cast<const QRgb*>(picture.constScanLine(y - at.y())) + (r.left() - at.x());
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(y)) + r.left();
         std::memcpy(to, from, bytes);
     }
@@ -63,9 +63,7 @@ QImage FallbackPicture() {
 TGraphBrikka::TGraphBrikka() = default;
 TGraphBrikka::~TGraphBrikka() = default;
 
-int TGraphBrikka::Dev(int logical) const {
-    return static_cast<int>(std::lround(logical * DevicePixelRatio));
-}
+int TGraphBrikka::Dev(int logical) const { return static_cast<int>(std::lround(logical * DevicePixelRatio)); }
 
 QRect TGraphBrikka::DeviceRect(int left, int top, int right, int bottom) const {
     return QRect(QPoint(Dev(left), Dev(top)), QPoint(Dev(right) - 1, Dev(bottom) - 1));
@@ -135,8 +133,7 @@ void TGraphBrikka::DrawWellCell(int column, int row, const QImage& picture) {
 
 void TGraphBrikka::CopyToBoard(const TRect& rect) {
     const QRect r = rect.ToQRect().intersected(QRect(0, 0, BoardWidth, BoardHeight));
-    if (BoardView && !r.isEmpty() && !BoardBuffer.isNull())
-        BoardView->CopyRect(BoardBuffer, r);
+    if (BoardView && !r.isEmpty() && !BoardBuffer.isNull()) BoardView->CopyRect(BoardBuffer, r);
 }
 
 TRect TGraphBrikka::BrickBox() const {
@@ -156,10 +153,10 @@ void TGraphBrikka::RebuildBoard() {
     // sunk into the window. Each line stops one pixel short of its end point.
     QImage& b = BoardBuffer;
     for (int i = 0; i < 2; ++i) {
-        FillLogical(b, i, i, w - i, i + 1, FrameGrey);              // top
-        FillLogical(b, i, i, i + 1, h - i, FrameGrey);              // left
-        FillLogical(b, i, h - 1 - i, w - i, h - i, FrameGrey);      // bottom
-        FillLogical(b, w - 1 - i, i, w - i, h - i, FrameGrey);      // right
+        FillLogical(b, i, i, w - i, i + 1, FrameGrey);          // top
+        FillLogical(b, i, i, i + 1, h - i, FrameGrey);          // left
+        FillLogical(b, i, h - 1 - i, w - i, h - i, FrameGrey);  // bottom
+        FillLogical(b, w - 1 - i, i, w - i, h - i, FrameGrey);  // right
     }
     FillLogical(b, 0, h - 1, w - 1, h, FrameWhite);      // (0, h-1) to (w-1, h-1)
     FillLogical(b, w - 1, 0, w, h, FrameWhite);          // on to (w-1, -1)
@@ -169,8 +166,7 @@ void TGraphBrikka::RebuildBoard() {
     PrepareLevelPictures();
     for (int row = 1; row <= WellRows; ++row)
         for (int column = 1; column <= WellColumns; ++column)
-            if (Cells[column][row])
-                DrawWellCell(column, row, CellPicture);
+            if (Cells[column][row]) DrawWellCell(column, row, CellPicture);
     CopyToBoard({0, 0, WellColumns * CellSize + 4, WellRows * CellSize + 4});
 
     SetBrickX(X);
@@ -184,8 +180,7 @@ void TGraphBrikka::RepaintOccupied() {
         for (int column = 1; column <= WellColumns; ++column)
             if (Cells[column][row]) {
                 DrawWellCell(column, row, CellPicture);
-                if (first == 0)
-                    first = row;
+                if (first == 0) first = row;
             }
     if (first != 0)
         CopyToBoard({2, (first - 1) * CellSize + 2, WellColumns * CellSize + 2, WellRows * CellSize + 2});
@@ -193,18 +188,15 @@ void TGraphBrikka::RepaintOccupied() {
 
 void TGraphBrikka::ClearBoard() {
     ClearWell();
-    if (BoardBuffer.isNull())
-        return;
+    if (BoardBuffer.isNull()) return;
     FillLogical(BoardBuffer, 2, 2, BoardWidth - 2, BoardHeight - 2, ToRgb(BackColor));
     CopyToBoard({2, 2, BoardWidth - 2, BoardHeight - 2});
 }
 
 void TGraphBrikka::DrawPreview(bool show) {
-    if (!PreviewView)
-        return;
+    if (!PreviewView) return;
     const QSize size = PreviewView->ViewSize();
-    if (size.isEmpty())
-        return;
+    if (size.isEmpty()) return;
     PreviewBuffer = QImage(Dev(size.width()), Dev(size.height()), QImage::Format_RGB32);
     PreviewBuffer.setDevicePixelRatio(DevicePixelRatio);
     PreviewBuffer.fill(ToRgb(BackColor));
@@ -258,8 +250,7 @@ void TGraphBrikka::ShowNewBrick() {
 
 void TGraphBrikka::MoveAndShow(uint16_t key) {
     Move(key);
-    if (Blocked)
-        return;
+    if (Blocked) return;
     DrawBrickCells(EmptyCellPicture);
     switch (key) {
     case KeyLeft:
@@ -278,8 +269,7 @@ void TGraphBrikka::MoveAndShow(uint16_t key) {
         BrickTop += CellSize;
         DirtyRect.Bottom += CellSize;
         break;
-    default:
-        break;
+    default: break;
     }
     DrawBrickCells(CellPicture);
     CopyToBoard(DirtyRect);
@@ -288,8 +278,7 @@ void TGraphBrikka::MoveAndShow(uint16_t key) {
 void TGraphBrikka::RotateAndShow() {
     const uint8_t oldShape = Shape;
     Rotate();
-    if (Blocked)
-        return;
+    if (Blocked) return;
     const uint8_t newShape = Shape;
     SetShape(oldShape);
     DrawBrickCells(EmptyCellPicture);
@@ -319,28 +308,24 @@ void TGraphBrikka::RemoveRowsAndShow() {
     const uint8_t oldLevel = Level;
     RemoveFullRows();
     const bool levelRose = Level > oldLevel;
-    if (levelRose)
-        PrepareLevelPictures();
+    if (levelRose) PrepareLevelPictures();
     int first = 0, last = 0;
     for (int row = 1; row <= WellRows; ++row)
         for (int column = 1; column <= WellColumns; ++column) {
             const bool occupied = Cells[column][row] != 0;
             if (occupied != (before[column][row] != 0)) {
                 DrawWellCell(column, row, occupied ? CellPicture : EmptyCellPicture);
-                if (first == 0)
-                    first = row;
+                if (first == 0) first = row;
                 last = row;
             } else if (levelRose && occupied) {
                 DrawWellCell(column, row, CellPicture);
             }
         }
     if (first == 0) {
-        if (!levelRose)
-            return;
+        if (!levelRose) return;
         first = 1;  // nothing moved (cannot happen in play), but the stack took the new picture
     }
-    if (levelRose)
-        last = WellRows;
+    if (levelRose) last = WellRows;
     DirtyRect = {2, (first - 1) * CellSize + 2, WellColumns * CellSize + 2, last * CellSize + 2};
     CopyToBoard(DirtyRect);
 }

@@ -33,11 +33,9 @@ void JpegQuiet(j_common_ptr) {}
 // would show grey blocks, so it counts as a fault. Where the caller tolerates
 // damage, only a picture cut short still does: its lower part would be grey.
 void JpegWarningIsFault(j_common_ptr cinfo, int msgLevel) {
-    if (msgLevel >= 0)
-        return;
+    if (msgLevel >= 0) return;
     const auto* err = reinterpret_cast<const TJpegErrorManager*>(cinfo->err);
-    if (err->TolerateWarnings && cinfo->err->msg_code != JWRN_JPEG_EOF)
-        return;
+    if (err->TolerateWarnings && cinfo->err->msg_code != JWRN_JPEG_EOF) return;
     JpegErrorExit(cinfo);
 }
 
@@ -45,8 +43,7 @@ void JpegWarningIsFault(j_common_ptr cinfo, int msgLevel) {
 constexpr int MaxScans = 500;
 
 void JpegLimitScans(j_common_ptr cinfo) {
-    if (!cinfo->is_decompressor)
-        return;
+    if (!cinfo->is_decompressor) return;
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > MaxScans) {
         auto* err = reinterpret_cast<TJpegErrorManager*>(cinfo->err);
@@ -71,8 +68,7 @@ enum class TDecodeResult { Done, Fault, TooLarge };
 unsigned ScaleDenominator(JDIMENSION width, JDIMENSION height, int minSide) {
     const JDIMENSION shorter = std::min(width, height);
     for (unsigned denom : {8u, 4u, 2u})
-        if ((shorter + denom - 1) / denom >= static_cast<JDIMENSION>(minSide))
-            return denom;
+        if ((shorter + denom - 1) / denom >= static_cast<JDIMENSION>(minSide)) return denom;
     return 1;
 }
 
@@ -111,8 +107,8 @@ TDecodeResult DecodeInto(const QByteArray& data, const TJpegDecodeOptions& optio
     jpeg_calc_output_dimensions(&cinfo);
     if (static_cast<qint64>(cinfo.image_width) * cinfo.image_height > options.MaxPixels ||
         static_cast<qint64>(cinfo.output_width) * cinfo.output_height > JpegMaxPixels) {
-        std::snprintf(fault, JMSG_LENGTH_MAX, "the picture is too large (%u x %u pixels)",
-                      cinfo.image_width, cinfo.image_height);
+        std::snprintf(fault, JMSG_LENGTH_MAX, "the picture is too large (%u x %u pixels)", cinfo.image_width,
+                      cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return TDecodeResult::TooLarge;
     }
@@ -126,16 +122,15 @@ TDecodeResult DecodeInto(const QByteArray& data, const TJpegDecodeOptions& optio
     }
     JSAMPLE* cmykRow = nullptr;
     if (cmyk)
-        cmykRow = static_cast<JSAMPLE*>((*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                            cinfo.output_width * 4));
+        cmykRow = static_cast<JSAMPLE*>((*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                                  JPOOL_IMAGE, cinfo.output_width * 4));
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = static_cast<int>(cinfo.output_scanline);
         JSAMPROW row = cmyk ? cmykRow : image.scanLine(y);
         jpeg_read_scanlines(&cinfo, &row, 1);
         if (cmyk) {
             auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (JDIMENSION x = 0; x < cinfo.output_width; ++x)
-                out[x] = CmykToRgb(cmykRow + 4 * x);
+            for (JDIMENSION x = 0; x < cinfo.output_width; ++x) out[x] = CmykToRgb(cmykRow + 4 * x);
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -166,8 +161,7 @@ bool ReadSizeInto(const QByteArray& data, JDIMENSION& width, JDIMENSION& height,
     return true;
 }
 
-bool EncodeInto(const QImage& rgb, int quality, unsigned char** buffer, unsigned long* size,
-                char* fault) {
+bool EncodeInto(const QImage& rgb, int quality, unsigned char** buffer, unsigned long* size, char* fault) {
     jpeg_compress_struct cinfo;
     TJpegErrorManager err;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -203,45 +197,36 @@ bool EncodeInto(const QImage& rgb, int quality, unsigned char** buffer, unsigned
 }  // namespace
 
 QImage DecodeJpeg(const QByteArray& data, const TJpegDecodeOptions& options) {
-    if (data.isEmpty())
-        throw EJpegError("the picture is empty");
+    if (data.isEmpty()) throw EJpegError("the picture is empty");
     QImage image;
     char fault[JMSG_LENGTH_MAX] = {};
     switch (DecodeInto(data, options, image, fault)) {
-    case TDecodeResult::Done:
-        return image;
-    case TDecodeResult::TooLarge:
-        throw EJpegTooLarge(fault);
-    case TDecodeResult::Fault:
-        break;
+    case TDecodeResult::Done: return image;
+    case TDecodeResult::TooLarge: throw EJpegTooLarge(fault);
+    case TDecodeResult::Fault: break;
     }
     throw EJpegError(fault);
 }
 
 QSize JpegPictureSize(const QByteArray& data) {
-    if (data.isEmpty())
-        throw EJpegError("the picture is empty");
+    if (data.isEmpty()) throw EJpegError("the picture is empty");
     JDIMENSION width = 0, height = 0;
     char fault[JMSG_LENGTH_MAX] = {};
-    if (!ReadSizeInto(data, width, height, fault))
-        throw EJpegError(fault);
+    if (!ReadSizeInto(data, width, height, fault)) throw EJpegError(fault);
     // libjpeg refuses sides above 65500, so both fit an int.
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {
-    if (image.isNull())
-        throw EJpegError("there is no picture to encode");
+    if (image.isNull()) throw EJpegError("there is no picture to encode");
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     char fault[JMSG_LENGTH_MAX] = {};
     const bool ok = EncodeInto(rgb, quality, &buffer, &size, fault);
     QByteArray out;
-    if (ok)
-        out = QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    if (ok) out = QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
     std::free(buffer);  // jpeg_mem_dest allocates with malloc
-    if (!ok)
-        throw EJpegError(fault);
+    if (!ok) throw EJpegError(fault);
     return out;
 }

@@ -5,8 +5,7 @@ void StretchBitmap(int width, int height, QImage& bitmap) {
         bitmap = QImage();
         return;
     }
-    if (bitmap.width() == width && bitmap.height() == height)
-        return;
+    if (bitmap.width() == width && bitmap.height() == height) return;
     bitmap = bitmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                  .convertToFormat(QImage::Format_RGB32);
 }

@@ -91,8 +91,9 @@ QString SchemeFilePath(const QString& name) {
     CheckSchemeName(name);
     const QString path = TBFBuilderForm::SchemePath(name);
     if (QFileInfo(path).isDir())
-        Refuse(QStringLiteral("\"%1\" is a folder in \"Bricks\", not a bricks scheme file: type another name.")
-                   .arg(name));
+        Refuse(
+            QStringLiteral("\"%1\" is a folder in \"Bricks\", not a bricks scheme file: type another name.")
+                .arg(name));
     return path;
 }
 
@@ -112,8 +113,8 @@ int DropSlot(int left, int count) {
 TThumbnail::TThumbnail(TBFBuilderForm* form, QWidget* parent, const QImage& picture, int slot)
     : QLabel(parent), Tag(slot), Form(form) {
     setObjectName(QStringLiteral("Thumbnail"));
-    setPixmap(QPixmap::fromImage(picture.scaled(ThumbnailSide, ThumbnailSide, Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation)));
+    setPixmap(QPixmap::fromImage(
+        picture.scaled(ThumbnailSide, ThumbnailSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     setGeometry(SlotLeft(slot), ThumbnailTop, ThumbnailSide, ThumbnailSide);
 }
 
@@ -121,13 +122,16 @@ void TThumbnail::mousePressEvent(QMouseEvent* event) {
     Form->ImageMouseDown(this, event->button(), int(event->position().x()));
 }
 
-void TThumbnail::mouseMoveEvent(QMouseEvent* event) { Form->ImageMouseMove(this, int(event->globalPosition().x())); }
+void TThumbnail::mouseMoveEvent(QMouseEvent* event) {
+    Form->ImageMouseMove(this, int(event->globalPosition().x()));
+}
 
 void TThumbnail::mouseReleaseEvent(QMouseEvent* event) { Form->ImageMouseUp(this, event->button()); }
 
 // ---- The window ----------------------------------------------------------------
 
-TBFBuilderForm::TBFBuilderForm(QWidget* parent) : QDialog(parent), SchemeSMTP(std::make_unique<TSmtpClient>()) {
+TBFBuilderForm::TBFBuilderForm(QWidget* parent)
+    : QDialog(parent), SchemeSMTP(std::make_unique<TSmtpClient>()) {
     setObjectName(QStringLiteral("BFBuilderForm"));
     setWindowTitle(QStringLiteral("Bricks file builder"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -183,12 +187,13 @@ TBFBuilderForm::TBFBuilderForm(QWidget* parent) : QDialog(parent), SchemeSMTP(st
 
     ImagesPanel = SunkenPanel(this, "ImagesPanel", QRect(0, 50, FormWidth, 49));
     HelpPanel = SunkenPanel(this, "HelpPanel", QRect(0, 99, FormWidth, 49));
-    HelpLabel1 = new QLabel(QStringLiteral(" [Delete brick]: click right mouse button on the brick."), HelpPanel);
+    HelpLabel1 =
+        new QLabel(QStringLiteral(" [Delete brick]: click right mouse button on the brick."), HelpPanel);
     HelpLabel1->setObjectName(QStringLiteral("HelpLabel1"));
     HelpLabel1->move(8, 8);
     HelpLabel1->adjustSize();
-    HelpLabel2 =
-        new QLabel(QStringLiteral(" [Move brick]: click left mouse button on the brick and drag it."), HelpPanel);
+    HelpLabel2 = new QLabel(
+        QStringLiteral(" [Move brick]: click left mouse button on the brick and drag it."), HelpPanel);
     HelpLabel2->setObjectName(QStringLiteral("HelpLabel2"));
     HelpLabel2->move(8, 24);
     HelpLabel2->adjustSize();
@@ -408,7 +413,9 @@ void TBFBuilderForm::SchemeSMTPSendStart() { SchemeMail->SendStarted(); }
 void TBFBuilderForm::SchemeSMTPSuccess() { SchemeMail->Succeeded(); }
 void TBFBuilderForm::SchemeSMTPConnectionFailed() { SchemeMail->ConnectionFailed(); }
 void TBFBuilderForm::SchemeSMTPFailure() { SchemeMail->Failed(); }
-void TBFBuilderForm::SchemeSMTPAuthenticationFailed(bool& handled) { SchemeMail->AuthenticationFailed(handled); }
+void TBFBuilderForm::SchemeSMTPAuthenticationFailed(bool& handled) {
+    SchemeMail->AuthenticationFailed(handled);
+}
 
 // ---- Window events -------------------------------------------------------------
 

@@ -20,8 +20,8 @@ constexpr int ClientWidth = 368;
 constexpr int ClientHeight = 314;
 constexpr int PanelWidth = 360;
 constexpr int PanelHeight = 283;
-constexpr int WidePageWidth = 356;   // the pages drawn straight into their picture
-constexpr int SliceWidth = 333;      // the scrolled pages
+constexpr int WidePageWidth = 356;  // the pages drawn straight into their picture
+constexpr int SliceWidth = 333;     // the scrolled pages
 constexpr int SliceHeight = 279;
 constexpr int ControlsPageHeight = 960;
 constexpr int SoundPageHeight = 518;
@@ -87,11 +87,11 @@ THelpForm::THelpForm(QWidget* parent) : TLinkForm(parent) {
     HelpFormPgCtrl->tabBar()->setExpanding(false);
     HelpFormPgCtrl->tabBar()->setFont(SmallFont());
     // Flat, button-like tabs; the chosen one looks pressed.
-    HelpFormPgCtrl->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { border: 1px solid palette(mid); border-radius: 2px; margin: 2px 1px;"
-        " padding: 2px 8px; background: palette(button); color: palette(button-text); }"
-        "QTabBar::tab:selected { background: palette(midlight); border-color: palette(dark); }"
-        "QTabBar::tab:hover { border-color: palette(highlight); }"));
+    HelpFormPgCtrl->setStyleSheet(
+        QStringLiteral("QTabBar::tab { border: 1px solid palette(mid); border-radius: 2px; margin: 2px 1px;"
+                       " padding: 2px 8px; background: palette(button); color: palette(button-text); }"
+                       "QTabBar::tab:selected { background: palette(midlight); border-color: palette(dark); }"
+                       "QTabBar::tab:hover { border-color: palette(highlight); }"));
 
     struct TPage {
         QWidget*& Sheet;
@@ -130,14 +130,25 @@ THelpForm::THelpForm(QWidget* parent) : TLinkForm(parent) {
     PreviewKeys();
 
     setObjectName(QStringLiteral("HelpForm"));
-    NameObjects({{HelpFormPgCtrl, "HelpFormPgCtrl"}, {DescriptionTabSheet, "DescriptionTabSheet"},
-                 {TabSheet1, "TabSheet1"}, {SoundTabSheet, "SoundTabSheet"}, {AboutTabSheet, "AboutTabSheet"},
-                 {OffersTabSheet, "OffersTabSheet"}, {DescriptionPanel, "DescriptionPanel"},
-                 {ControlsPanel, "ControlsPanel"}, {SoundPanel, "SoundPanel"}, {HistoryPanel, "HistoryPanel"},
-                 {OffersPanel, "OffersPanel"}, {DescriptionImage, "DescriptionImage"},
-                 {ControlsImage, "ControlsImage"}, {SoundImage, "SoundImage"}, {HistoryImage, "HistoryImage"},
-                 {OffersImage, "OffersImage"}, {ControlsScrollBar, "ControlsScrollBar"},
-                 {SoundScrollBar, "SoundScrollBar"}, {Label1, "Label1"}});
+    NameObjects({{HelpFormPgCtrl, "HelpFormPgCtrl"},
+                 {DescriptionTabSheet, "DescriptionTabSheet"},
+                 {TabSheet1, "TabSheet1"},
+                 {SoundTabSheet, "SoundTabSheet"},
+                 {AboutTabSheet, "AboutTabSheet"},
+                 {OffersTabSheet, "OffersTabSheet"},
+                 {DescriptionPanel, "DescriptionPanel"},
+                 {ControlsPanel, "ControlsPanel"},
+                 {SoundPanel, "SoundPanel"},
+                 {HistoryPanel, "HistoryPanel"},
+                 {OffersPanel, "OffersPanel"},
+                 {DescriptionImage, "DescriptionImage"},
+                 {ControlsImage, "ControlsImage"},
+                 {SoundImage, "SoundImage"},
+                 {HistoryImage, "HistoryImage"},
+                 {OffersImage, "OffersImage"},
+                 {ControlsScrollBar, "ControlsScrollBar"},
+                 {SoundScrollBar, "SoundScrollBar"},
+                 {Label1, "Label1"}});
 }
 
 THelpForm::~THelpForm() = default;
@@ -173,8 +184,10 @@ void THelpForm::FormCreate() {
     const QList<THelpLine> history = HistoryLines();
     const QList<THelpLine> controls = ControlsLines();
     const QList<THelpLine> sound = SoundLines();
-    PageFont = FitPageFont({{description, WidePageWidth}, {offers, WidePageWidth},
-                            {history, WidePageWidth}, {controls, SliceWidth},
+    PageFont = FitPageFont({{description, WidePageWidth},
+                            {offers, WidePageWidth},
+                            {history, WidePageWidth},
+                            {controls, SliceWidth},
                             {sound, SliceWidth}});
 
     ShowPage(DescriptionImage, description);

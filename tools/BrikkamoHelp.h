@@ -22,9 +22,9 @@ public:
 
     QTabWidget* HelpFormPgCtrl = nullptr;
     QWidget* DescriptionTabSheet = nullptr;
-    QWidget* TabSheet1 = nullptr;        // "Controls"
+    QWidget* TabSheet1 = nullptr;  // "Controls"
     QWidget* SoundTabSheet = nullptr;
-    QWidget* AboutTabSheet = nullptr;    // "History"
+    QWidget* AboutTabSheet = nullptr;  // "History"
     QWidget* OffersTabSheet = nullptr;
     TBevelPanel* DescriptionPanel = nullptr;
     TBevelPanel* ControlsPanel = nullptr;
@@ -38,7 +38,7 @@ public:
     QLabel* OffersImage = nullptr;
     QScrollBar* ControlsScrollBar = nullptr;
     QScrollBar* SoundScrollBar = nullptr;
-    TLinkLabel* Label1 = nullptr;        // the site address on the Offers page
+    TLinkLabel* Label1 = nullptr;  // the site address on the Offers page
 
     // The whole of the two long pages, at the screen's pixel ratio.
     QImage ControlsPageBitmap;

@@ -19,6 +19,8 @@ QList<THelpLine> Lines(int x, std::initializer_list<TLineText> texts) {
 
 }  // namespace
 
+// Each page's lines stand as they are drawn.
+// clang-format off
 QList<THelpLine> DescriptionLines() {
     return Lines(4, {
         {4, "Brikkamo is the one million and first attempt to invent a bicycle."},
@@ -191,3 +193,4 @@ QList<THelpLine> SoundLines() {
     });
     return lines;
 }
+// clang-format on

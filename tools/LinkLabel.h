@@ -59,8 +59,8 @@ public:
     explicit TLinkForm(QWidget* parent);
 
     QTimer* Timer1 = nullptr;
-    int Timer1Tag = 0;           // Number of the label released last
-    QList<TLinkLabel*> Labels;   // every link label of the window
+    int Timer1Tag = 0;          // Number of the label released last
+    QList<TLinkLabel*> Labels;  // every link label of the window
 
     // The pointer over the window's background: every label back to rest.
     void BackgroundMouseMove();

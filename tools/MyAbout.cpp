@@ -35,7 +35,8 @@ QImage NewPicture(QSize size, qreal ratio) {
 void DrawCells(QPainter& painter, qreal cell, QPointF origin, const QColor& face,
                std::initializer_list<QPoint> cells) {
     for (QPoint c : cells)
-        DrawBrickCell(painter, QRectF(origin + QPointF(c.x() * cell, c.y() * cell), QSizeF(cell, cell)), face);
+        DrawBrickCell(painter, QRectF(origin + QPointF(c.x() * cell, c.y() * cell), QSizeF(cell, cell)),
+                      face);
 }
 
 // The emblem: a T brick on a dark blue tile.
@@ -153,7 +154,8 @@ TAboutBox::TAboutBox(QWidget* parent) : TLinkForm(parent) {
     captionFont.setBold(true);
     captionFont.setPixelSize(10);
     captionFont = FitSmallFont({{realiz[0], 120}, {realiz[1], 120}, {prg, 137}, {web, 128}}, captionFont);
-    RealizImage = NewImage(Panel1, {64, 89, 120, 32}, CaptionPicture({120, 32}, realiz, captionFont, ink, ratio));
+    RealizImage =
+        NewImage(Panel1, {64, 89, 120, 32}, CaptionPicture({120, 32}, realiz, captionFont, ink, ratio));
     PrgImage = NewImage(Panel1, {8, 143, 137, 11}, CaptionPicture({137, 11}, {prg}, captionFont, ink, ratio));
     WebImage = NewImage(Panel1, {8, 173, 128, 11}, CaptionPicture({128, 11}, {web}, captionFont, ink, ratio));
 
@@ -164,19 +166,28 @@ TAboutBox::TAboutBox(QWidget* parent) : TLinkForm(parent) {
 
     FormCreate();
 
-    for (QWidget* background : {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel1),
-                                static_cast<QWidget*>(Image1), static_cast<QWidget*>(ProgramIcon),
-                                static_cast<QWidget*>(RealizImage), static_cast<QWidget*>(PrgImage),
-                                static_cast<QWidget*>(WebImage), static_cast<QWidget*>(Label1),
-                                static_cast<QWidget*>(Label2), static_cast<QWidget*>(Button1)})
+    for (QWidget* background :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Image1),
+          static_cast<QWidget*>(ProgramIcon), static_cast<QWidget*>(RealizImage),
+          static_cast<QWidget*>(PrgImage), static_cast<QWidget*>(WebImage), static_cast<QWidget*>(Label1),
+          static_cast<QWidget*>(Label2), static_cast<QWidget*>(Button1)})
         AttachBackground(background);
     PreviewKeys();
 
     setObjectName(QStringLiteral("AboutBox"));
-    NameObjects({{Panel1, "Panel1"}, {Image1, "Image1"}, {Label2, "Label2"}, {Bevel1, "Bevel1"},
-                 {Label1, "Label1"}, {ProgramIcon, "ProgramIcon"}, {RealizImage, "RealizImage"},
-                 {Label5, "Label5"}, {PrgImage, "PrgImage"}, {Label4, "Label4"}, {WebImage, "WebImage"},
-                 {Label3, "Label3"}, {Button1, "Button1"}});
+    NameObjects({{Panel1, "Panel1"},
+                 {Image1, "Image1"},
+                 {Label2, "Label2"},
+                 {Bevel1, "Bevel1"},
+                 {Label1, "Label1"},
+                 {ProgramIcon, "ProgramIcon"},
+                 {RealizImage, "RealizImage"},
+                 {Label5, "Label5"},
+                 {PrgImage, "PrgImage"},
+                 {Label4, "Label4"},
+                 {WebImage, "WebImage"},
+                 {Label3, "Label3"},
+                 {Button1, "Button1"}});
 }
 
 void TAboutBox::FormCreate() {

@@ -18,10 +18,10 @@ public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
     TBevelPanel* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;       // the emblem
-    QLabel* Label2 = nullptr;       // "Brikkamo Version 1.04"
+    QLabel* Image1 = nullptr;  // the emblem
+    QLabel* Label2 = nullptr;  // "Brikkamo Version 1.04"
     QFrame* Bevel1 = nullptr;
-    QLabel* Label1 = nullptr;       // the credit line
+    QLabel* Label1 = nullptr;  // the credit line
     QLabel* ProgramIcon = nullptr;
     QLabel* RealizImage = nullptr;  // caption over the site address
     TLinkLabel* Label5 = nullptr;   // SiteAddress

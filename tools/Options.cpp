@@ -32,9 +32,7 @@ namespace {
 
 const QString General = QLatin1String(SettingsKey::Section);
 
-QColor ToQColor(uint32_t color) {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
+QColor ToQColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 TGraphBrikka* Game() { return GameHost() ? GameHost()->CurrentGame() : nullptr; }
 TIniFile* Settings() { return GameHost() ? GameHost()->CurrentSettings() : nullptr; }
@@ -81,7 +79,8 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
     const int columns = 3, top = 18, height = 17;
     const int lefts[columns] = {5, 59, 124}, widths[columns] = {54, 65, 67};
     for (int i = 0; i < Buttons.size(); ++i)
-        Buttons[i]->setGeometry(lefts[i % columns], top + (i / columns) * height, widths[i % columns], height);
+        Buttons[i]->setGeometry(lefts[i % columns], top + (i / columns) * height, widths[i % columns],
+                                height);
     connect(Group, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == Index) return;
         Index = id;
@@ -133,10 +132,9 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     ShowNextBrickCB->setObjectName(QStringLiteral("ShowNextBrickCB"));
     ShowNextBrickCB->setGeometry(8, 8, 120, 17);
 
-    GameTypeRG = new TRadioGroup(QStringLiteral(" Game type "),
-                                 {QStringLiteral("Brikka"), QStringLiteral("Pentikka"),
-                                  QStringLiteral("Heapikka")},
-                                 this);
+    GameTypeRG = new TRadioGroup(
+        QStringLiteral(" Game type "),
+        {QStringLiteral("Brikka"), QStringLiteral("Pentikka"), QStringLiteral("Heapikka")}, this);
     GameTypeRG->setObjectName(QStringLiteral("GameTypeRG"));
     GameTypeRG->setGeometry(8, 32, 193, 41);
 
@@ -352,8 +350,8 @@ void TOptionsForm::ShowNextBrickCBMouseUp() {
 }
 
 void TOptionsForm::TrackBarChange() {
-    const uint32_t color = uint32_t(RedTB->value()) + 256u * uint32_t(GreenTB->value()) +
-                           65536u * uint32_t(BlueTB->value());
+    const uint32_t color =
+        uint32_t(RedTB->value()) + 256u * uint32_t(GreenTB->value()) + 65536u * uint32_t(BlueTB->value());
     if (TGraphBrikka* game = Game()) game->BackColor = color;
     ShowColorPanels(color);
 }

@@ -73,20 +73,20 @@ public:
     void OfferSound(bool on) override;
 
     QFrame* OptionsBevel = nullptr;
-    QCheckBox* ShowNextBrickCB = nullptr;   // "Show next brick"
-    TRadioGroup* GameTypeRG = nullptr;      // " Game type ": "Brikka", "Pentikka", "Heapikka"
+    QCheckBox* ShowNextBrickCB = nullptr;  // "Show next brick"
+    TRadioGroup* GameTypeRG = nullptr;     // " Game type ": "Brikka", "Pentikka", "Heapikka"
     QGroupBox* MusicOptionsGB = nullptr;
-    QComboBox* SchemeCB = nullptr;          // music schemes; item 0 "<No music scheme>"
-    QCheckBox* ShufflingCB = nullptr;       // "Shuffling"
-    QCheckBox* SoundCB = nullptr;           // "Sound"
-    QCheckBox* MusicCB = nullptr;           // "Music"
+    QComboBox* SchemeCB = nullptr;     // music schemes; item 0 "<No music scheme>"
+    QCheckBox* ShufflingCB = nullptr;  // "Shuffling"
+    QCheckBox* SoundCB = nullptr;      // "Sound"
+    QCheckBox* MusicCB = nullptr;      // "Music"
     QGroupBox* BricksSchemeGB = nullptr;
-    QLabel* BricksSchemeAuthor = nullptr;   // "Author: ..."
-    QComboBox* BricksSchemeCB = nullptr;    // *.brk files of the Bricks folder
+    QLabel* BricksSchemeAuthor = nullptr;  // "Author: ..."
+    QComboBox* BricksSchemeCB = nullptr;   // *.brk files of the Bricks folder
     QPushButton* CreateNewSchemeSB = nullptr;
     QGroupBox* BackGroundColorGB = nullptr;
-    QLabel* ColorNumberPanel = nullptr;     // the colour as text
-    QFrame* ColorPanel = nullptr;           // painted in the colour
+    QLabel* ColorNumberPanel = nullptr;  // the colour as text
+    QFrame* ColorPanel = nullptr;        // painted in the colour
     QPushButton* DefaultSB = nullptr;
     QSlider* RedTB = nullptr;
     QSlider* GreenTB = nullptr;

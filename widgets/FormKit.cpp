@@ -48,4 +48,3 @@ QWidget* ToolBar(QWidget* parent, const char* name, const QRect& geometry) {
     bar->setGeometry(geometry);
     return bar;
 }
-

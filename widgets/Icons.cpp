@@ -26,7 +26,7 @@ void ChampionsPicture(QPainter& p) {
     const QColor gold(230, 180, 30), dark(140, 100, 10);
     p.setPen(QPen(dark, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(1.5, 3.5, 5, 5), 90 * 16, 180 * 16);   // handles
+    p.drawArc(QRectF(1.5, 3.5, 5, 5), 90 * 16, 180 * 16);  // handles
     p.drawArc(QRectF(11.5, 3.5, 5, 5), 270 * 16, 180 * 16);
     QPainterPath cup;
     cup.moveTo(4, 2.5);
@@ -49,7 +49,10 @@ void OptionsPicture(QPainter& p) {
         const qreal a0 = (i - 0.5) * M_PI / teeth, a1 = (i + 0.5) * M_PI / teeth;
         QPointF p0 = c + QPointF(r * qCos(a0), r * qSin(a0));
         QPointF p1 = c + QPointF(r * qCos(a1), r * qSin(a1));
-        if (i == 0) cog.moveTo(p0); else cog.lineTo(p0);
+        if (i == 0)
+            cog.moveTo(p0);
+        else
+            cog.lineTo(p0);
         cog.lineTo(p1);
     }
     cog.closeSubpath();
@@ -91,7 +94,8 @@ void AddPicturePicture(QPainter& p) {
     p.drawRect(QRectF(1.5, 2.5, 12, 10));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(70, 150, 60));
-    p.drawPolygon(QPolygonF({QPointF(2, 12), QPointF(6, 7), QPointF(9, 10), QPointF(11, 8), QPointF(13, 12)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(2, 12), QPointF(6, 7), QPointF(9, 10), QPointF(11, 8), QPointF(13, 12)}));
     p.setBrush(QColor(250, 210, 40));
     p.drawEllipse(QPointF(10.5, 5.5), 1.3, 1.3);
     p.setBrush(QColor(30, 150, 30));

@@ -3,9 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TImageView::TImageView(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+TImageView::TImageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
@@ -13,8 +11,9 @@ void TImageView::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), palette().window());
         return;
     }
-    painter.drawImage(event->rect(), Picture, QRectF(event->rect().topLeft() * Picture.devicePixelRatio(),
-                                                     event->rect().size() * Picture.devicePixelRatio()));
+    painter.drawImage(event->rect(), Picture,
+                      QRectF(event->rect().topLeft() * Picture.devicePixelRatio(),
+                             event->rect().size() * Picture.devicePixelRatio()));
 }
 
 void TImageView::Place(const QRect& geometry) {

@@ -48,7 +48,12 @@ QRect TUpDown::LowerArrow() const { return QRect(0, height() / 2, width(), heigh
 
 void TUpDown::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const struct { QRect rect; QStyle::PrimitiveElement arrow; bool enabled; int held; } arrows[] = {
+    const struct {
+        QRect rect;
+        QStyle::PrimitiveElement arrow;
+        bool enabled;
+        int held;
+    } arrows[] = {
         {UpperArrow(), QStyle::PE_IndicatorArrowUp, Pos < Maximum, +1},
         {LowerArrow(), QStyle::PE_IndicatorArrowDown, Pos > Minimum, -1},
     };

@@ -20,11 +20,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("BRIKKAMO_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (!env.contains(QStringLiteral("SDL_AUDIODRIVER"))) env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    if (!env.contains(QStringLiteral("SDL_AUDIODRIVER")))
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
 
     std::vector<double> ms, exitMs;
@@ -38,7 +40,8 @@ int main(int argc, char* argv[]) {
         // The program prints "shown" when its window is up; a start-up message
         // (missing data) would wait for a click instead: give up then.
         bool shown = false;
-        while (!shown && process.waitForReadyRead(20000)) shown = process.readAllStandardOutput().contains("shown");
+        while (!shown && process.waitForReadyRead(20000))
+            shown = process.readAllStandardOutput().contains("shown");
         const double toShown = clock.nsecsElapsed() / 1e6;
         const bool ended = process.waitForFinished(20000);
         const double toEnd = clock.nsecsElapsed() / 1e6;

@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     std::printf("  music set-up, first piece opened                 %8.2f\n", Ms(t));
     t.restart();
     const bool loaded = LoadSoundFile(QStringLiteral("Brikkamo.snd"));
-    std::printf("  load the sound file                              %8.2f%s\n", Ms(t), loaded ? "" : " (failed)");
+    std::printf("  load the sound file                              %8.2f%s\n", Ms(t),
+                loaded ? "" : " (failed)");
     t.restart();
     PrepareMidiSynth();
     std::printf("  then wait for the soundfont                      %8.2f\n", Ms(t));
@@ -118,9 +119,10 @@ int main(int argc, char** argv) {
     Mix_SetPostMix(nullptr, nullptr);
     std::sort(latencies.begin(), latencies.end());
     if (!latencies.empty())
-        std::printf("play call to first non-silent mixed sample (ms, %zu plays, buffer of 1024 frames):\n"
-                    "  min %.2f  median %.2f  max %.2f\n",
-                    latencies.size(), latencies.front(), latencies[latencies.size() / 2], latencies.back());
+        std::printf(
+            "play call to first non-silent mixed sample (ms, %zu plays, buffer of 1024 frames):\n"
+            "  min %.2f  median %.2f  max %.2f\n",
+            latencies.size(), latencies.front(), latencies[latencies.size() / 2], latencies.back());
     SetSoundEffects(nullptr);
     SetLiveOptions(nullptr);
     CloseSoundDevice();

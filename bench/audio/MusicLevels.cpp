@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
                 files.append(path);
             }
         } else if (QFileInfo(arg).isDir()) {
-            for (const QFileInfo& i : QDir(arg).entryInfoList({"*.mid", "*.MID", "*.rmi", "*.RMI"}, QDir::Files, QDir::Name))
+            for (const QFileInfo& i :
+                 QDir(arg).entryInfoList({"*.mid", "*.MID", "*.rmi", "*.RMI"}, QDir::Files, QDir::Name))
                 files.append(i.filePath());
         } else {
             files.append(arg);
@@ -174,8 +175,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const TLevels l = Measure(samples, rate);
-        std::printf("%-24s %8.1f %8.1f %8.1f %9ld %13ld %13ld\n", qPrintable(QFileInfo(path).fileName()), l.Seconds,
-                    l.PeakDb, l.RmsDb, l.Clipped, l.ClippedSeconds, l.WorstSecond);
+        std::printf("%-24s %8.1f %8.1f %8.1f %9ld %13ld %13ld\n", qPrintable(QFileInfo(path).fileName()),
+                    l.Seconds, l.PeakDb, l.RmsDb, l.Clipped, l.ClippedSeconds, l.WorstSecond);
         all.Seconds += l.Seconds;
         all.PeakDb = std::max(all.PeakDb, l.PeakDb);
         sum += std::pow(10, l.RmsDb / 10) * l.Seconds;

@@ -13,23 +13,20 @@ namespace {
 
 QByteArray Bytes(qsizetype size) {
     QByteArray data(size, '\0');
-    for (qsizetype i = 0; i < size; ++i)
-        data[i] = char(i * 131 + (i >> 7));
+    for (qsizetype i = 0; i < size; ++i) data[i] = char(i * 131 + (i >> 7));
     return data;
 }
 
 void BM_Base64Lines(benchmark::State& state) {
     const QByteArray data = Bytes(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MailFormat::Base64Lines(data));
+    for (auto _ : state) benchmark::DoNotOptimize(MailFormat::Base64Lines(data));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Base64Lines)->Arg(64 << 10)->Arg(1 << 20);
 
 void BM_StuffedCyrillicLines(benchmark::State& state) {
     const QStringList lines(200, QString::fromUtf8("Игрок: Player, счёт 123456, рядов 321, уровень 10"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MailFormat::StuffedLines(lines));
+    for (auto _ : state) benchmark::DoNotOptimize(MailFormat::StuffedLines(lines));
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
 BENCHMARK(BM_StuffedCyrillicLines);

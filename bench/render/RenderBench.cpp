@@ -58,8 +58,7 @@ void MoveAndShow(benchmark::State& state) {
 void RotateAndShow(benchmark::State& state) {
     TBench b(static_cast<qreal>(state.range(0)));
     b.Deal(7, 4, 8);
-    for (auto _ : state)
-        b.Game.RotateAndShow();
+    for (auto _ : state) b.Game.RotateAndShow();
 }
 
 void DropAndShow(benchmark::State& state) {

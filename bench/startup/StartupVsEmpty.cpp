@@ -75,7 +75,7 @@ bool NextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
 TRun RunOnce(Display* display, const std::string& program, const char* mainCaption, const fs::path& folder) {
     TRun run;
     XSync(display, True);  // drop notices of earlier runs
-    std::fflush(stdout);  // or the child repeats what is buffered
+    std::fflush(stdout);   // or the child repeats what is buffered
     const Clock::time_point t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -163,10 +163,12 @@ int main(int argc, char* argv[]) {
     fs::remove_all(scratch);
     std::printf("\nmedians of %d alternating starts (xcb, audio %s)\n", runs, getenv("SDL_AUDIODRIVER"));
     std::printf("  empty window mapped   %7.1f ms   resident %6.1f MB\n", Median(emptyMap), Median(emptyRss));
-    std::printf("  game splash mapped    %7.1f ms   ratio %.2f (goal 1.2)\n", Median(splashMap), Median(splashRatio));
-    std::printf("  game main mapped      %7.1f ms   ratio %.2f (goal 1.5)\n", Median(mainMap), Median(mainRatio));
-    std::printf("  game resident         %7.1f MB   %+.1f MB over the empty window (goal +15)\n", Median(gameRss),
-                Median(gameRss) - Median(emptyRss));
+    std::printf("  game splash mapped    %7.1f ms   ratio %.2f (goal 1.2)\n", Median(splashMap),
+                Median(splashRatio));
+    std::printf("  game main mapped      %7.1f ms   ratio %.2f (goal 1.5)\n", Median(mainMap),
+                Median(mainRatio));
+    std::printf("  game resident         %7.1f MB   %+.1f MB over the empty window (goal +15)\n",
+                Median(gameRss), Median(gameRss) - Median(emptyRss));
     XCloseDisplay(display);
     return 0;
 }

@@ -42,8 +42,10 @@ public:
         qputenv(name, value.toLocal8Bit());
     }
     ~TEnvironmentVariable() {
-        if (Had) qputenv(Name, Old);
-        else qunsetenv(Name);
+        if (Had)
+            qputenv(Name, Old);
+        else
+            qunsetenv(Name);
     }
 
 private:
@@ -55,8 +57,10 @@ private:
 void CopyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
     for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (entry.isDir()) CopyTree(entry.absoluteFilePath(), to + QLatin1Char('/') + entry.fileName());
-        else QFile::copy(entry.absoluteFilePath(), to + QLatin1Char('/') + entry.fileName());
+        if (entry.isDir())
+            CopyTree(entry.absoluteFilePath(), to + QLatin1Char('/') + entry.fileName());
+        else
+            QFile::copy(entry.absoluteFilePath(), to + QLatin1Char('/') + entry.fileName());
     }
 }
 
@@ -67,7 +71,8 @@ QStringList Snapshot(const QString& folder) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
-        entries << info.filePath() + QStringLiteral(" %1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+        entries << info.filePath() +
+                       QStringLiteral(" %1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
     }
     entries.sort();
     return entries;
@@ -111,7 +116,9 @@ public:
     }
 
     QString Prefix(const QString& name) const { return Root.filePath(QStringLiteral("prefix/") + name); }
-    QString Shipped(const QString& name) const { return Prefix(QStringLiteral("share/games/brikkamo/") + name); }
+    QString Shipped(const QString& name) const {
+        return Prefix(QStringLiteral("share/games/brikkamo/") + name);
+    }
     QString Home(const QString& name) const { return Root.filePath(QStringLiteral("home/") + name); }
     QString Own(const QString& name) const { return Home(QStringLiteral(".local/share/brikkamo/") + name); }
 
@@ -137,7 +144,8 @@ private slots:
         QDir().mkpath(copy.Own("Bricks"));
         QDir().mkpath(copy.Own("Music"));
         TProgramFixture::WriteScheme(copy.Own("Bricks/Mine.brk"), "Mine");
-        TProgramFixture::WriteScheme(copy.Own("Bricks/scheme02.brk"), "Player");  // hides the shipped Scheme02.brk
+        TProgramFixture::WriteScheme(copy.Own("Bricks/scheme02.brk"),
+                                     "Player");  // hides the shipped Scheme02.brk
         QFile::copy(copy.Shipped("Music/Tower Waltz.mid"), copy.Own("Music/cloud hopper.mid"));
         QFile::copy(copy.Shipped("Music/Tower Waltz.mid"), copy.Own("Music/Mine.mid"));
         {
@@ -170,14 +178,17 @@ private slots:
         const QStringList folders = Paths().MusicFolders();
         QCOMPARE(Paths().MusicFile("Cloud Hopper.mid"), copy.Own("Music/cloud hopper.mid"));
         QCOMPARE(Paths().MusicFile("Tower Waltz.mid"), copy.Shipped("Music/Tower Waltz.mid"));
-        QCOMPARE(ReadMusicScheme(copy.Own("Music/Mine.txt"), folders), QStringList({"Mine.mid", "Night Shift.mid"}));
+        QCOMPARE(ReadMusicScheme(copy.Own("Music/Mine.txt"), folders),
+                 QStringList({"Mine.mid", "Night Shift.mid"}));
         if (OpenSoundDevice()) {
             QStringList schemes;
-            for (int i = 0; i < OptionsForm->SchemeCB->count(); ++i) schemes << OptionsForm->SchemeCB->itemText(i);
+            for (int i = 0; i < OptionsForm->SchemeCB->count(); ++i)
+                schemes << OptionsForm->SchemeCB->itemText(i);
             QCOMPARE(schemes, QStringList({"<No music scheme>", "Mine.txt", "Scheme01.txt", "Scheme02.txt"}));
             OptionsForm->SchemeCB->setCurrentIndex(0);  // every piece of both folders
             OptionsForm->SchemeCBChange();
-            QCOMPARE(MusicList, QStringList({"cloud hopper.mid", "Mine.mid", "Night Shift.mid", "Tower Waltz.mid"}));
+            QCOMPARE(MusicList,
+                     QStringList({"cloud hopper.mid", "Mine.mid", "Night Shift.mid", "Tower Waltz.mid"}));
         }
 
         // The builder: a shipped name is hidden, never replaced, so nothing is
@@ -212,7 +223,8 @@ private slots:
 
         DestroyProgramWindows();
         QCOMPARE(Snapshot(copy.Prefix("")), before);
-        if (!readOnly) qWarning("the prefix could not be made read-only here; only its contents were compared");
+        if (!readOnly)
+            qWarning("the prefix could not be made read-only here; only its contents were compared");
     }
 
     // The issue as a player met it: a copy of the program folder made
@@ -247,8 +259,10 @@ private slots:
         QVERIFY(CreateProgramWindows());
         QCOMPARE(copy.Desktop.Messages.size(), 1);
         const QString message = copy.Desktop.Messages[0];
-        QVERIFY2(message.contains(config + "/brikkamo:") && message.contains(data + "/brikkamo:"), qPrintable(message));
-        QCOMPARE(MainForm->Settings->ReadString("General", "Bricks scheme", ""), QStringLiteral("Scheme02.brk"));
+        QVERIFY2(message.contains(config + "/brikkamo:") && message.contains(data + "/brikkamo:"),
+                 qPrintable(message));
+        QCOMPARE(MainForm->Settings->ReadString("General", "Bricks scheme", ""),
+                 QStringLiteral("Scheme02.brk"));
         QCOMPARE(OptionsForm->BricksSchemeCB->currentText(), QStringLiteral("Scheme02.brk"));
 
         MainForm->StartTB->click();

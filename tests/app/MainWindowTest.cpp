@@ -33,8 +33,12 @@ struct TState {
 };
 
 TState StateOf(const TMainForm* w) {
-    return {GameRunning, w->StartTB->isEnabled(), w->StartTBImage == StopImage, w->PauseTB->isEnabled(),
-            w->PauseTB->isChecked(), w->Timer1->isActive()};
+    return {GameRunning,
+            w->StartTB->isEnabled(),
+            w->StartTBImage == StopImage,
+            w->PauseTB->isEnabled(),
+            w->PauseTB->isChecked(),
+            w->Timer1->isActive()};
 }
 
 const TState Idle{false, true, false, false, false, false};
@@ -104,8 +108,8 @@ private slots:
         QCOMPARE(W->WorkArea->geometry(), QRect(0, 0, 124, 244));
         QCOMPARE(W->ToolBar7->geometry(), QRect(125, 215, 79, 29));
         QVERIFY(!(W->windowFlags() & Qt::WindowMaximizeButtonHint));
-        const QStringList hints{W->StartTB->toolTip(), W->PauseTB->toolTip(), W->BestPlayerTB->toolTip(),
-                                W->OptionsTB->toolTip(), W->HelpTB->toolTip(), W->AboutTB->toolTip(),
+        const QStringList hints{W->StartTB->toolTip(),   W->PauseTB->toolTip(), W->BestPlayerTB->toolTip(),
+                                W->OptionsTB->toolTip(), W->HelpTB->toolTip(),  W->AboutTB->toolTip(),
                                 W->ExitTB->toolTip()};
         QCOMPARE(hints, QStringList({"Start", "Pause", "Champions", "Options", "Help", "About", "Exit"}));
         QVERIFY(W->PauseTB->isCheckable());
@@ -114,8 +118,10 @@ private slots:
 
     // A brick of width w is dealt in column (10 - w) div 2 + 1, row 1.
     void spawnColumnForEachWidth() {
-        const struct { uint8_t shape; int width, column; } cases[] = {
-            {1, 1, 5}, {2, 2, 5}, {3, 3, 4}, {5, 4, 4}, {12, 5, 3}};
+        const struct {
+            uint8_t shape;
+            int width, column;
+        } cases[] = {{1, 1, 5}, {2, 2, 5}, {3, 3, 4}, {5, 4, 4}, {12, 5, 3}};
         for (const auto& c : cases) {
             G->NextShape = c.shape;
             W->StartTBClick();
@@ -399,8 +405,10 @@ private slots:
             }
         };
         const auto comeBack = [&] {
-            if (minimise) W->showNormal();
-            else emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+            if (minimise)
+                W->showNormal();
+            else
+                emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         };
 
         goAway();
@@ -521,7 +529,10 @@ private slots:
         const QRect inside = panel->contentsRect();
         QVERIFY2(ink.first > inside.left() && ink.second < inside.right(),
                  qPrintable(QStringLiteral("inked %1..%2 inside %3..%4")
-                                .arg(ink.first).arg(ink.second).arg(inside.left()).arg(inside.right())));
+                                .arg(ink.first)
+                                .arg(ink.second)
+                                .arg(inside.left())
+                                .arg(inside.right())));
     }
 
     // Start and game over give the panels their plain font back.

@@ -33,9 +33,7 @@ class StartupTest : public QObject {
     void WatchSplash(TProgramFixture& fixture) {
         SplashAtMessages.clear();
         fixture.Desktop.OnMessage = [this](const QString&) {
-            SplashAtMessages << (!SplashForm               ? "gone"
-                                 : SplashForm->isVisible() ? "over the box"
-                                                           : "aside");
+            SplashAtMessages << (!SplashForm ? "gone" : SplashForm->isVisible() ? "over the box" : "aside");
         };
     }
 
@@ -75,12 +73,22 @@ private slots:
     void firstStartWritesTheDefaults() {
         TProgramFixture fixture;
         QVERIFY(fixture.CreateWindows());
-        const QStringList expected{
-            "[General]", "Size=1", "Starting level=1", "Show next brick=1",
-            "Game type=Brikka",  // written back by the game-type choice at start-up
-            "Background color=$00B0FFFF", "Bricks scheme=Scheme02.brk", "Sound=1", "Music=1",
-            "Shuffling music=0", "Music scheme=Scheme01.txt", "Name=Olev Tarkan", "City=Moscow",
-            "Country=Russia", "Email=", "EmailYes=0"};
+        const QStringList expected{"[General]",
+                                   "Size=1",
+                                   "Starting level=1",
+                                   "Show next brick=1",
+                                   "Game type=Brikka",  // written back by the game-type choice at start-up
+                                   "Background color=$00B0FFFF",
+                                   "Bricks scheme=Scheme02.brk",
+                                   "Sound=1",
+                                   "Music=1",
+                                   "Shuffling music=0",
+                                   "Music scheme=Scheme01.txt",
+                                   "Name=Olev Tarkan",
+                                   "City=Moscow",
+                                   "Country=Russia",
+                                   "Email=",
+                                   "EmailYes=0"};
         QCOMPARE(fixture.SettingsLines(), expected);
         QCOMPARE(fixture.Desktop.ErrorMessages(), QStringList());
         QCOMPARE(MainForm->Game->BackColor, 0x00B0FFFFu);
@@ -166,8 +174,10 @@ private slots:
     void bricksSchemeChoice_data() {
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("other case") << "SCHEME02.BRK" << "Scheme02.brk";
-        QTest::newRow("unknown") << "Gone.brk" << "Scheme01.brk";
+        QTest::newRow("other case") << "SCHEME02.BRK"
+                                    << "Scheme02.brk";
+        QTest::newRow("unknown") << "Gone.brk"
+                                 << "Scheme01.brk";
     }
     void bricksSchemeChoice() {
         QFETCH(QString, saved);
@@ -178,8 +188,9 @@ private slots:
         fixture.WriteSettings({"Bricks scheme=" + saved});
         QVERIFY(fixture.CreateWindows());
         QCOMPARE(OptionsForm->BricksSchemeCB->currentText(), chosen);
-        QCOMPARE(OptionsForm->BricksSchemeAuthor->text(),
-                 chosen == "Scheme01.brk" ? QStringLiteral("Author: First") : QStringLiteral("Author: Second"));
+        QCOMPARE(OptionsForm->BricksSchemeAuthor->text(), chosen == "Scheme01.brk"
+                                                              ? QStringLiteral("Author: First")
+                                                              : QStringLiteral("Author: Second"));
     }
 
     // A damaged scheme is reported and the first readable one of the list is
@@ -192,12 +203,13 @@ private slots:
         QTest::addColumn<QStringList>("reported");
         const QStringList all{"Scheme01.brk", "Scheme02.brk", "Scheme03.brk"};
         QTest::newRow("the chosen one, a whole one before it")
-            << QStringList{"Scheme02.brk"} << "Scheme02.brk" << "Scheme01.brk" << QStringList{"Scheme02.brk"};
+            << QStringList{"Scheme02.brk"} << "Scheme02.brk"
+            << "Scheme01.brk" << QStringList{"Scheme02.brk"};
         QTest::newRow("the chosen one and the first")
-            << QStringList{"Scheme01.brk", "Scheme02.brk"} << "Scheme02.brk" << "Scheme03.brk"
-            << QStringList{"Scheme02.brk", "Scheme01.brk"};
-        QTest::newRow("another than the chosen one")
-            << QStringList{"Scheme01.brk"} << "Scheme03.brk" << "Scheme03.brk" << QStringList{};
+            << QStringList{"Scheme01.brk", "Scheme02.brk"} << "Scheme02.brk"
+            << "Scheme03.brk" << QStringList{"Scheme02.brk", "Scheme01.brk"};
+        QTest::newRow("another than the chosen one") << QStringList{"Scheme01.brk"} << "Scheme03.brk"
+                                                     << "Scheme03.brk" << QStringList{};
         QTest::newRow("every one") << all << "Scheme03.brk" << QString()
                                    << QStringList{"Scheme03.brk", "Scheme01.brk", "Scheme02.brk"};
     }
@@ -271,9 +283,11 @@ private slots:
         QTest::addColumn<int>("special");
         QTest::addColumn<QString>("message");  // %1: the file's full path
         for (TSpecial kind : {TSpecial::NamedPipe, TSpecial::LinkToDevZero}) {
-            QTest::addRow("settings, %s", SpecialName(kind)) << "Brikkamo.ini" << int(kind) << "Unable to write to %1";
+            QTest::addRow("settings, %s", SpecialName(kind))
+                << "Brikkamo.ini" << int(kind) << "Unable to write to %1";
             QTest::addRow("champions, %s", SpecialName(kind))
-                << "BestRes.dat" << int(kind) << "Cannot read the champions table %1: it is not a regular file";
+                << "BestRes.dat" << int(kind)
+                << "Cannot read the champions table %1: it is not a regular file";
         }
     }
     void specialFilesDoNotBlockStartUp() {

@@ -123,10 +123,9 @@ private slots:
         QCOMPARE(serif.styleName(), QStringLiteral("Condensed"));
         const QRect label = splash.Label1->geometry();
         const QFontMetrics metrics(splash.Label1->font());
-        const QRect text = QStyle::alignedRect(Qt::LeftToRight, splash.Label1->alignment(),
-                                               QSize(metrics.horizontalAdvance(splash.Label1->text()),
-                                                     metrics.height()),
-                                               label);
+        const QRect text = QStyle::alignedRect(
+            Qt::LeftToRight, splash.Label1->alignment(),
+            QSize(metrics.horizontalAdvance(splash.Label1->text()), metrics.height()), label);
         QCOMPARE(text.topLeft(), QPoint(64, 5));
         QVERIFY(label.contains(text));
         QVERIFY(label.bottom() < splash.ProgressBar1->y());
@@ -138,7 +137,8 @@ private slots:
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QPoint>("topLeft");
-        QTest::newRow("main window, 1280 x 1024") << QRect(0, 0, 1280, 1024) << QSize(204, 244) << QPoint(538, 390);
+        QTest::newRow("main window, 1280 x 1024")
+            << QRect(0, 0, 1280, 1024) << QSize(204, 244) << QPoint(538, 390);
         QTest::newRow("splash, 1280 x 1024") << QRect(0, 0, 1280, 1024) << QSize(237, 62) << QPoint(521, 481);
         QTest::newRow("splash, odd screen") << QRect(0, 0, 1279, 1023) << QSize(237, 62) << QPoint(521, 480);
         QTest::newRow("area below a panel") << QRect(0, 30, 1280, 994) << QSize(204, 244) << QPoint(538, 405);
@@ -192,7 +192,8 @@ private slots:
                 for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
             QVERIFY2(opaque > 40, qPrintable(QString("picture %1 is almost empty").arg(i)));
             for (int j = 0; j < images.size(); ++j)
-                QVERIFY2(images[j] != image, qPrintable(QString("pictures %1 and %2 are equal").arg(j).arg(i)));
+                QVERIFY2(images[j] != image,
+                         qPrintable(QString("pictures %1 and %2 are equal").arg(j).arg(i)));
             images << image;
         }
         QVERIFY(ImagePixmap(ImageCount).toImage().pixel(9, 9) == 0);  // out of range: blank

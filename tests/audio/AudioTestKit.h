@@ -46,8 +46,8 @@ inline QByteArray MakeRmi(const QByteArray& smf) {
     auto le32 = [](uint32_t v) {
         return QByteArray() + char(v) + char(v >> 8) + char(v >> 16) + char(v >> 24);
     };
-    QByteArray body = "RMID" + QByteArray("INFO") + le32(3) + "abc" + '\0' + "data" +
-                      le32(uint32_t(smf.size())) + smf;
+    QByteArray body =
+        "RMID" + QByteArray("INFO") + le32(3) + "abc" + '\0' + "data" + le32(uint32_t(smf.size())) + smf;
     if (smf.size() & 1) body += '\0';
     return "RIFF" + le32(uint32_t(body.size())) + body;
 }

@@ -15,16 +15,20 @@
 
 // Windows-1251 upper-casing: a-z and the letters at E0..FF, nothing else.
 TEST(UpCase, MapsLatinAndCyrillicSmallLettersOnly) {
-    struct Case { const char16_t* in; const char16_t* out; } cases[] = {
+    struct Case {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
         {u"music.mid", u"MUSIC.MID"},
         {u"Mid", u"MID"},
         {u"\u0430\u0431\u0432\u044f", u"\u0410\u0411\u0412\u042f"},  // а б в я
-        {u"\u0451", u"\u0451"},                                       // ё (0xB8) stays
-        {u"\u00e9\u00df", u"\u00e9\u00df"},                           // not in the code page
+        {u"\u0451", u"\u0451"},                                      // ё (0xB8) stays
+        {u"\u00e9\u00df", u"\u00e9\u00df"},                          // not in the code page
         {u"1_-.z", u"1_-.Z"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UpCaseString(QString::fromUtf16(c.in)), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
+        EXPECT_EQ(UpCaseString(QString::fromUtf16(c.in)), QString::fromUtf16(c.out))
+            << QString::fromUtf16(c.in).toStdString();
     EXPECT_EQ(UpCaseChar(QChar(u'\u044f')), QChar(u'\u042f'));
 }
 
@@ -81,7 +85,8 @@ TEST(ReadMusicScheme, AppliesTheRecordRules) {
         "b.mid";
     WriteFile(dir.path() + "/s.txt", scheme);
     EXPECT_EQ(ReadMusicScheme(dir.path() + "/s.txt", dir.path()),
-              (QStringList{"b.mid", "A.MID", "b.mid", QString::fromUtf8("\xd0\x9f\xd0\x95\xd0\xa1\xd0\x9d\xd0\xaf.MID"), "b.mid"}));
+              (QStringList{"b.mid", "A.MID", "b.mid",
+                           QString::fromUtf8("\xd0\x9f\xd0\x95\xd0\xa1\xd0\x9d\xd0\xaf.MID"), "b.mid"}));
     EXPECT_TRUE(ReadMusicScheme(dir.path() + "/none.txt", dir.path()).isEmpty());
 }
 
@@ -89,8 +94,8 @@ TEST(SoundFile, ScramblingUsesARunningKeyFromOffsetTwenty) {
     QByteArray bytes(40, '\0');
     ScrambleSoundBytes(bytes);
     EXPECT_EQ(bytes.left(20), QByteArray(20, '\0'));  // the header is left alone
-    EXPECT_EQ(uint8_t(bytes[20]), 0x4B);               // odd key: + k
-    EXPECT_EQ(uint8_t(bytes[21]), uint8_t(-0x4C));     // even key: - k
+    EXPECT_EQ(uint8_t(bytes[20]), 0x4B);              // odd key: + k
+    EXPECT_EQ(uint8_t(bytes[21]), uint8_t(-0x4C));    // even key: - k
     UnscrambleSoundBytes(bytes);
     EXPECT_EQ(bytes, QByteArray(40, '\0'));
 
@@ -156,8 +161,14 @@ TEST(MidiFile, DamagedFilesRaiseAnErrorNamingTheFile) {
     QByteArray noStatus = smf;
     noStatus[22 + 4 + 4] = char(0x05);  // a data byte where a status must stand
     const QByteArray cases[] = {
-        "", "not a midi file", smf.left(20), badLength, noStatus, QByteArray("RIFF\x04\0\0\0RMID", 12),
-        MakeRmi(smf).left(30), QByteArray("MThd\0\0\0\x06\0\0\0\0\0\0", 14),
+        "",
+        "not a midi file",
+        smf.left(20),
+        badLength,
+        noStatus,
+        QByteArray("RIFF\x04\0\0\0RMID", 12),
+        MakeRmi(smf).left(30),
+        QByteArray("MThd\0\0\0\x06\0\0\0\0\0\0", 14),
     };
     for (const QByteArray& bytes : cases) {
         try {

@@ -30,7 +30,8 @@ double Sine(int i, double hz, double amplitude) { return amplitude * std::sin(2 
 
 TEST(MusicLimiter, MusicUnderTheThresholdPassesUnchanged) {
     TMusicLimiter limiter(Rate);
-    const auto in = Signal(Rate, [](int i) { return Sine(i, 110, 0.4) + Sine(i, 1234, 0.2) + Sine(i, 5000, 0.1); });
+    const auto in =
+        Signal(Rate, [](int i) { return Sine(i, 110, 0.4) + Sine(i, 1234, 0.2) + Sine(i, 5000, 0.1); });
     std::vector<int16_t> out(in.size());
     limiter.Process(in.data(), out.data(), Rate);
     for (size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i], std::lrint(in[i] * 32768)) << i;
@@ -48,7 +49,8 @@ TEST(MusicLimiter, NoSampleReachesEitherEndOfTheRange) {
         {"one huge sample after silence", [](int i) { return i == Rate / 2 ? -100.0 : 0.0; }},
         {"full scale held", [](int) { return 1.0; }},
         {"highest frequency", [](int i) { return i % 2 ? 2.0 : -2.0; }},
-        {"loud burst starting at its peak", [](int i) { return i < Rate / 2 ? 0.0 : 3 * std::cos(2 * Pi * 300 * i / Rate); }},
+        {"loud burst starting at its peak",
+         [](int i) { return i < Rate / 2 ? 0.0 : 3 * std::cos(2 * Pi * 300 * i / Rate); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +89,7 @@ TEST(MusicLimiter, GainFallsQuicklyAndRecoversSmoothly) {
     int peak = 0;
     for (int i = Rate / 10; i < loud; ++i) peak = std::max(peak, std::abs(int(out[size_t(2 * i)])));
     EXPECT_NEAR(peak / 32768.0, TMusicLimiter::Threshold, 0.03);
-    EXPECT_LT(gain[size_t(Rate / 500)], 0.5f);  // 2 ms into the loud passage
+    EXPECT_LT(gain[size_t(Rate / 500)], 0.5f);        // 2 ms into the loud passage
     EXPECT_LT(gain[size_t(loud + Rate / 20)], 0.5f);  // no sudden return after it
     EXPECT_GT(gain[size_t(loud + 3 * Rate / 2) - 1], 0.99f);
 }

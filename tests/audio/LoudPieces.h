@@ -17,7 +17,9 @@ public:
     explicit TSmfWriter(int tempo = 500000, int ppq = 480) : Tempo(tempo), Ppq(ppq) {}
 
     int Quarter() const { return Ppq; }
-    void Control(int channel, int tick, int number, int value) { Add(channel, tick, 1, {0xB0, number, value}); }
+    void Control(int channel, int tick, int number, int value) {
+        Add(channel, tick, 1, {0xB0, number, value});
+    }
     void Program(int channel, int tick, int program) { Add(channel, tick, 1, {0xC0, program}); }
     void Note(int channel, int tick, int length, int key, int velocity) {
         Add(channel, tick, 2, {0x90, key, velocity});
@@ -45,8 +47,9 @@ public:
         for (auto track : Tracks) {
             if (track.empty()) continue;
             // Note-offs before note-ons at the same tick; otherwise in the order added.
-            std::stable_sort(track.begin(), track.end(),
-                             [](const Event& a, const Event& b) { return std::tie(a.Tick, a.Order) < std::tie(b.Tick, b.Order); });
+            std::stable_sort(track.begin(), track.end(), [](const Event& a, const Event& b) {
+                return std::tie(a.Tick, a.Order) < std::tie(b.Tick, b.Order);
+            });
             QByteArray body;
             int now = 0;
             for (const Event& e : track) {
@@ -106,9 +109,9 @@ inline std::vector<TLoudPiece> LoudPieces() {
         w.Setup(9, 0);
         for (int eighth = 0; eighth < Bars * 8; ++eighth) {
             const int at = eighth * q / 2;
-            w.Note(9, at, q / 4, 42, velocity);  // closed hi-hat
-            if (eighth % 4 == 0) w.Note(9, at, q / 2, 36, velocity);  // kick
-            if (eighth % 4 == 2) w.Note(9, at, q / 2, 38, velocity);  // snare
+            w.Note(9, at, q / 4, 42, velocity);                        // closed hi-hat
+            if (eighth % 4 == 0) w.Note(9, at, q / 2, 36, velocity);   // kick
+            if (eighth % 4 == 2) w.Note(9, at, q / 2, 38, velocity);   // snare
             if (eighth % 16 == 0) w.Note(9, at, q * 2, 49, velocity);  // crash
         }
     };
@@ -148,13 +151,14 @@ inline std::vector<TLoudPiece> LoudPieces() {
         for (int s = 0; s < Bars * 16; ++s) {
             const int at = s * q / 4;
             w.Note(9, at, q / 8, s % 2 ? 38 : 36, 127);
-            w.Note(9, at, q / 8, 41 + (s % 6), 127);  // toms
+            w.Note(9, at, q / 8, 41 + (s % 6), 127);    // toms
             if (s % 8 == 0) w.Note(9, at, q, 57, 127);  // crash 2
         }
         for (int ch : {0, 1, 2}) {
             w.Setup(ch, ch == 2 ? 61 : 38, 0);
             for (int beat = 0; beat < Bars * 4; ++beat)
-                for (int step : chords[beat % 4]) w.Note(ch, beat * q, q / 2, (ch == 2 ? 48 : 28) + step, 127);
+                for (int step : chords[beat % 4])
+                    w.Note(ch, beat * q, q / 2, (ch == 2 ? 48 : 28) + step, 127);
         }
         pieces.push_back({"drums and bass", w.Bytes()});
     }
@@ -171,7 +175,8 @@ inline std::vector<TLoudPiece> LoudPieces() {
                 if (ch == 5)
                     w.Note(ch, beat * q, q / 2, 72 + chords[(beat / 4) % 4][beat % 4], velocity);
                 else
-                    for (int step : chords[(beat / 4) % 4]) w.Note(ch, beat * q, q - 20, base + step, velocity);
+                    for (int step : chords[(beat / 4) % 4])
+                        w.Note(ch, beat * q, q - 20, base + step, velocity);
             }
         }
         drums(w, 110);

@@ -102,7 +102,8 @@ protected:
             if (s == 32767 || s == -32768) ++clipped;
         }
         const double rms = std::sqrt(sum / double(std::max<size_t>(samples.size() - first, 1)));
-        return {20 * std::log10(std::max(peak, 1.0) / 32768), 20 * std::log10(std::max(rms, 1.0) / 32768), clipped};
+        return {20 * std::log10(std::max(peak, 1.0) / 32768), 20 * std::log10(std::max(rms, 1.0) / 32768),
+                clipped};
     }
 };
 
@@ -125,7 +126,10 @@ TEST_F(MusicLevelTest, LoudMusicFromElsewhereIsNeverClipped) {
 // music sits some 12 to 15 dB (RMS) under the sound effects: a quieter
 // synthesizer must be made up for in the pieces themselves.
 TEST_F(MusicLevelTest, ShippedPiecesKeepTheirLoudness) {
-    struct Case { const char* name; double peakDb, rmsDb; } cases[] = {
+    struct Case {
+        const char* name;
+        double peakDb, rmsDb;
+    } cases[] = {
         {"Cloud Hopper.mid", -11.1, -27.3},
         {"Night Shift.mid", -9.4, -25.9},
         {"Tower Waltz.mid", -9.2, -23.9},

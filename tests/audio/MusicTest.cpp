@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int Short = 60;     // ticks: about 60 ms
-constexpr int Long = 20000;   // about 20 s
+constexpr int Short = 60;        // ticks: about 60 ms
+constexpr int Long = 20000;      // about 20 s
 constexpr int Patience = 20000;  // ms: the soundfont may still be loading
 
 class MusicTest : public ::testing::Test {
@@ -47,7 +47,8 @@ protected:
         Settings = std::make_unique<TIniFile>(Dir.path() + "/Brikkamo.ini");
         SetMusicSettings(Settings.get());
         SetMusicControls(&MusicCB, &ShufflingCB, &SchemeCB);
-        for (QWidget* w : std::initializer_list<QWidget*>{&MusicCB, &ShufflingCB, &SchemeCB}) w->setEnabled(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{&MusicCB, &ShufflingCB, &SchemeCB})
+            w->setEnabled(false);
         Stand.Install();
         MusicList.clear();
         MusicIndex = 0;
@@ -63,7 +64,9 @@ protected:
     }
 
     void Piece(const QString& name, int ticks) { WriteFile(Dir.path() + "/Music/" + name, MakeMidi(ticks)); }
-    void Scheme(const QString& name, const QByteArray& text) { WriteFile(Dir.path() + "/Music/" + name, text); }
+    void Scheme(const QString& name, const QByteArray& text) {
+        WriteFile(Dir.path() + "/Music/" + name, text);
+    }
     QString Setting(const QString& key) { return Settings->ReadString("General", key, "(none)"); }
 
     void StartUp() {
@@ -82,8 +85,10 @@ protected:
     bool EndWithoutNotice() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
         while (MusicPlayer()->Position() != MusicPlayer()->Length())
-            if (std::chrono::steady_clock::now() > until) return false;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return true;
     }
 };
@@ -130,8 +135,10 @@ TEST_F(MusicTest, ShufflingShufflesBeforeEachNewCycleOnly) {
     StartUp();
     QList<QStringList> cycles = {MusicList};
     QObject::connect(MusicPlayer(), &TMidiPlayer::Notify, MusicPlayer(), [&] {
-        if (MusicIndex == 0) cycles.append(MusicList);
-        else EXPECT_EQ(MusicList, cycles.last()) << "changed within a cycle";
+        if (MusicIndex == 0)
+            cycles.append(MusicList);
+        else
+            EXPECT_EQ(MusicList, cycles.last()) << "changed within a cycle";
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return cycles.size() >= 4; }, Patience));
     bool changed = false;
@@ -161,7 +168,11 @@ TEST_F(MusicTest, SchemeRecordsPlayInTheirOrder) {
 }
 
 TEST_F(MusicTest, AStartUpSchemeThatFailsFallsBackToTheFolder) {
-    struct Case { const char* key; const char* message; const char* keyAfter; } cases[] = {
+    struct Case {
+        const char* key;
+        const char* message;
+        const char* keyAfter;
+    } cases[] = {
         {"Gone.txt", "The music scheme not found.", ""},
         {"Bad.txt", "Bad music scheme.", "Bad.txt"},
     };
@@ -369,8 +380,9 @@ TEST_F(MusicTest, SchemeRecordsOutsideTheMusicFolderAreRefused) {
     WriteFile(Dir.path() + "/BestRes.dat", QByteArray(1056, '\0'));
     WriteFile(Dir.path() + "/outside.mid", MakeMidi(Short));
     const QByteArray outside = QFile::encodeName(Dir.path() + "/outside.mid");
-    Scheme("Mix.txt", "../BestRes.dat\r\n..\\outside.mid\r\n" + outside + "\r\nSub/../../outside.mid\r\n"
-                      "..\r\n./a.mid\r\nsub\\s.mid\r\nSub/../a.mid\r\n");
+    Scheme("Mix.txt", "../BestRes.dat\r\n..\\outside.mid\r\n" + outside +
+                          "\r\nSub/../../outside.mid\r\n"
+                          "..\r\n./a.mid\r\nsub\\s.mid\r\nSub/../a.mid\r\n");
     EXPECT_EQ(ReadMusicScheme(Dir.path() + "/Music/Mix.txt", Dir.path() + "/Music"),
               (QStringList{"./a.mid", "sub\\s.mid", "Sub/../a.mid"}));
 
@@ -381,6 +393,4 @@ TEST_F(MusicTest, SchemeRecordsOutsideTheMusicFolderAreRefused) {
     EXPECT_EQ(MusicList, QStringList{"a.mid"});
 }
 
-int main(int argc, char** argv) {
-    return RunAudioTests(argc, argv, "dummy");
-}
+int main(int argc, char** argv) { return RunAudioTests(argc, argv, "dummy"); }

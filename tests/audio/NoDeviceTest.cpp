@@ -74,6 +74,4 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     QDir::setCurrent(before);
 }
 
-int main(int argc, char** argv) {
-    return RunAudioTests(argc, argv, "brikkamo-no-such-driver");
-}
+int main(int argc, char** argv) { return RunAudioTests(argc, argv, "brikkamo-no-such-driver"); }

@@ -63,7 +63,11 @@ TEST_F(SoundTest, ShortOrBrokenFilesCountAsMissing) {
     QFile f(Shipped);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray good = f.readAll();
-    struct Case { const char* name; QByteArray bytes; bool loads; } cases[] = {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool loads;
+    } cases[] = {
         {"shipped", good, true},
         {"one byte short", good.left(SoundFileSize - 1), false},
         {"empty", QByteArray(), false},
@@ -93,7 +97,8 @@ TEST_F(SoundTest, EachEffectIsWhatTheMixerLoadsAndPlaysEvenBeforeItIsConverted) 
     QByteArray bytes = f.readAll();
     UnscrambleSoundBytes(bytes);
     for (int i = 0; i < SoundCount; ++i) {
-        Mix_Chunk* own = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData() + SoundOffsets[i], SoundLengths[i]), 1);
+        Mix_Chunk* own =
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData() + SoundOffsets[i], SoundLengths[i]), 1);
         ASSERT_NE(own, nullptr);
         const QByteArray expected(reinterpret_cast<const char*>(own->abuf), qsizetype(own->alen));
         Mix_FreeChunk(own);
@@ -115,7 +120,7 @@ TEST_F(SoundTest, ASecondEffectReplacesTheFirst) {
     EXPECT_TRUE(SoundPlaying());
     PlaySoundEffect(DropSound, false);  // 70 ms
     SDL_UnlockAudio();
-    PlaySoundEffect(DropSound, true);   // and once more, waiting for its end
+    PlaySoundEffect(DropSound, true);  // and once more, waiting for its end
     EXPECT_FALSE(SoundPlaying());
     Pause(300);  // time enough for the rest of the first one, had it gone on
     const qint64 loud = LoudFrames();
@@ -124,7 +129,9 @@ TEST_F(SoundTest, ASecondEffectReplacesTheFirst) {
 }
 
 TEST_F(SoundTest, NothingPlaysUnlessTheSoundBoxIsEnabledAndChecked) {
-    struct Case { bool enabled, checked; } cases[] = {{true, false}, {false, true}, {false, false}};
+    struct Case {
+        bool enabled, checked;
+    } cases[] = {{true, false}, {false, true}, {false, false}};
     for (const Case& c : cases) {
         Box.setEnabled(c.enabled);
         Box.setChecked(c.checked);

@@ -29,7 +29,8 @@ private slots:
     // the cycle, the next piece is ready, and start-up goes on to the sound file.
     void aBadPieceLeavesTheSoundEffectsWorking() {
         TProgramFixture fixture;
-        fixture.WriteSettings({"Music scheme=", "Music=0", "Sound=1"});  // music quiet: only the effect is heard
+        fixture.WriteSettings(
+            {"Music scheme=", "Music=0", "Sound=1"});  // music quiet: only the effect is heard
         QFile bad(fixture.PathOf("Music/000 Broken.mid"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("MThd broken");

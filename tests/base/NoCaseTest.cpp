@@ -19,7 +19,8 @@ protected:
         Root = Dir.path() + '/';
         ASSERT_TRUE(QDir().mkpath(Root + "Music/Old"));
         ASSERT_TRUE(QDir().mkpath(Root + "Bricks"));
-        for (const QString& file : {"Music/Old/Tower Waltz.mid", "Bricks/Scheme01.brk", "Bricks/scheme01.BRK"}) {
+        for (const QString& file :
+             {"Music/Old/Tower Waltz.mid", "Bricks/Scheme01.brk", "Bricks/scheme01.BRK"}) {
             QFile f(Root + file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
@@ -43,8 +44,7 @@ TEST_F(NoCase, ResolvesEachPartOfAPath) {
         {"Bricks/Scheme01.brk", "Bricks/Scheme01.brk"},  // the exact one among two that differ in case
         {"Bricks/scheme01.BRK", "Bricks/scheme01.BRK"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ResolveNoCase(Root + c.Asked), Root + c.Found) << c.Asked;
+    for (const auto& c : cases) EXPECT_EQ(ResolveNoCase(Root + c.Asked), Root + c.Found) << c.Asked;
     EXPECT_EQ(ResolveNoCase(QString()), QString());
 }
 

@@ -61,7 +61,8 @@ bool AllNear(const QImage& picture, QColor color, int tolerance) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QColor c = picture.pixelColor(x, y);
-            if (std::abs(c.red() - color.red()) > tolerance || std::abs(c.green() - color.green()) > tolerance ||
+            if (std::abs(c.red() - color.red()) > tolerance ||
+                std::abs(c.green() - color.green()) > tolerance ||
                 std::abs(c.blue() - color.blue()) > tolerance)
                 return false;
         }

@@ -8,7 +8,8 @@
 
 // A picture whose centred square is inner and the rest outer, so a correct
 // cut shows inner only.
-QImage BandedPicture(int width, int height, QColor inner = QColor(0, 200, 0), QColor outer = QColor(220, 0, 0));
+QImage BandedPicture(int width, int height, QColor inner = QColor(0, 200, 0),
+                     QColor outer = QColor(220, 0, 0));
 // JPEG data (quality 90) of a picture.
 QByteArray JpegOf(const QImage& picture);
 // The JPEG data with comment segments inserted after the start marker, total

@@ -78,16 +78,19 @@ private slots:
     void UnusableFilesAreRefusedByName_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not a JPEG") << QByteArray("\x89PNG\r\n\x1a\nrest", 12) << QString("not a readable JPEG");
-        QTest::newRow("cut short") << JpegOf(BandedPicture(40, 40)).left(200) << QString("not a readable JPEG");
+        QTest::newRow("not a JPEG") << QByteArray("\x89PNG\r\n\x1a\nrest", 12)
+                                    << QString("not a readable JPEG");
+        QTest::newRow("cut short") << JpegOf(BandedPicture(40, 40)).left(200)
+                                   << QString("not a readable JPEG");
         QTest::newRow("empty") << QByteArray() << QString("not a readable JPEG");
         QTest::newRow("72 x 72 with 70000 bytes of comments")
             << WithComments(JpegOf(BandedPicture(72, 72)), 70000) << QString("at most 65535");
         // Stored as it is, so it must pass the game's own decoding.
-        QTest::newRow("40 x 40 with stray bytes") << WithStrayBytes(JpegOf(BandedPicture(40, 40)))
-                                                  << QString("not a readable JPEG");
+        QTest::newRow("40 x 40 with stray bytes")
+            << WithStrayBytes(JpegOf(BandedPicture(40, 40))) << QString("not a readable JPEG");
         const QByteArray large = JpegOf(BandedPicture(300, 200));
-        QTest::newRow("300 x 200 cut short") << large.left(large.size() / 2) << QString("not a readable JPEG");
+        QTest::newRow("300 x 200 cut short")
+            << large.left(large.size() / 2) << QString("not a readable JPEG");
         QTest::newRow("20000 x 10000") << WithFrameSize(large, 20000, 10000) << QString("100 megapixels");
     }
 
@@ -171,18 +174,24 @@ private slots:
         QTest::addColumn<QSize>("shown");  // empty: no picture
         QTest::addColumn<QString>("sizeText");
         QTest::addColumn<QString>("pictureText");
-        QTest::newRow("a wide photo, fitted") << "wide.jpg" << JpegOf(BandedPicture(640, 480)) << QSize(160, 120)
-                                              << "640 x 480" << "";
-        QTest::newRow("a tall one, fitted") << "tall.jpg" << JpegOf(BandedPicture(200, 400)) << QSize(80, 160)
-                                            << "200 x 400" << "";
-        QTest::newRow("a small one, as it is") << "small.jpg" << JpegOf(BandedPicture(60, 40)) << QSize(60, 40)
-                                               << "60 x 40" << "";
-        QTest::newRow("damaged but readable") << "stray.jpg" << WithStrayBytes(JpegOf(BandedPicture(300, 200)))
-                                              << QSize(160, 106) << "300 x 200" << "";
+        QTest::newRow("a wide photo, fitted")
+            << "wide.jpg" << JpegOf(BandedPicture(640, 480)) << QSize(160, 120) << "640 x 480"
+            << "";
+        QTest::newRow("a tall one, fitted")
+            << "tall.jpg" << JpegOf(BandedPicture(200, 400)) << QSize(80, 160) << "200 x 400"
+            << "";
+        QTest::newRow("a small one, as it is")
+            << "small.jpg" << JpegOf(BandedPicture(60, 40)) << QSize(60, 40) << "60 x 40"
+            << "";
+        QTest::newRow("damaged but readable")
+            << "stray.jpg" << WithStrayBytes(JpegOf(BandedPicture(300, 200))) << QSize(160, 106)
+            << "300 x 200"
+            << "";
         QTest::newRow("not a picture") << "text.jpg" << QByteArray("just some text") << QSize() << ""
                                        << "No preview";
         QTest::newRow("beyond 100 megapixels")
-            << "huge.jpg" << WithFrameSize(JpegOf(BandedPicture(64, 64)), 20000, 20000) << QSize() << "20000 x 20000"
+            << "huge.jpg" << WithFrameSize(JpegOf(BandedPicture(64, 64)), 20000, 20000) << QSize()
+            << "20000 x 20000"
             << "Too large";
     }
     void PreviewShowsPictureAndSize() {
@@ -198,10 +207,11 @@ private slots:
         const QPixmap pixmap = preview.Picture->pixmap();
         QCOMPARE(pixmap.isNull() ? QSize() : pixmap.deviceIndependentSize().toSize(), shown);
         if (!shown.isEmpty()) {
-            QVERIFY(AllNear(pixmap.toImage().copy(QRect(QPoint(), pixmap.size()).adjusted(
-                                pixmap.width() / 2 - 2, pixmap.height() / 2 - 2, -(pixmap.width() / 2 - 2),
-                                -(pixmap.height() / 2 - 2))),
-                            QColor(0, 200, 0)));
+            QVERIFY(AllNear(
+                pixmap.toImage().copy(QRect(QPoint(), pixmap.size())
+                                          .adjusted(pixmap.width() / 2 - 2, pixmap.height() / 2 - 2,
+                                                    -(pixmap.width() / 2 - 2), -(pixmap.height() / 2 - 2))),
+                QColor(0, 200, 0)));
         }
         QCOMPARE(preview.SizeLabel->text(), sizeText);
         QCOMPARE(preview.Picture->text(), pictureText);
@@ -238,7 +248,8 @@ private slots:
             const QRect item = list->visualRect(model->index(path));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
             sizeShown = preview->SizeLabel->text();
-            besideTheList = preview->mapTo(dialog, QPoint()).x() >= list->mapTo(dialog, QPoint(list->width(), 0)).x();
+            besideTheList =
+                preview->mapTo(dialog, QPoint()).x() >= list->mapTo(dialog, QPoint(list->width(), 0)).x();
         };
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

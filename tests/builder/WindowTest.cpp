@@ -60,9 +60,12 @@ class TBuilderWindowTest : public QObject {
     TBFBuilderForm* Form = nullptr;
     QStringList Files;  // ten picture files in the program folder's "Pictures"
 
-    QString BricksPath(const QString& name) const { return Fixture->PathOf(QStringLiteral("Bricks/") + name); }
+    QString BricksPath(const QString& name) const {
+        return Fixture->PathOf(QStringLiteral("Bricks/") + name);
+    }
     QStringList BricksEntries() const {
-        return QDir(Fixture->PathOf(QStringLiteral("Bricks"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        return QDir(Fixture->PathOf(QStringLiteral("Bricks")))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
     void Add(const QString& file) {
@@ -127,7 +130,11 @@ private slots:
         QCOMPARE(Form->FileNameEdit->maxLength(), 30);
         QCOMPARE(Form->AuthorEdit->text(), QStringLiteral("Skromm"));
         QCOMPARE(Form->AuthorEdit->maxLength(), 50);
-        const struct { QToolButton* button; const char* hint; bool enabled; } buttons[] = {
+        const struct {
+            QToolButton* button;
+            const char* hint;
+            bool enabled;
+        } buttons[] = {
             {Form->AddTB, "Add picture", true},
             {Form->ClearTB, "Delete all pictures", false},
             {Form->CreateTB, "Create bricks file", false},
@@ -143,7 +150,8 @@ private slots:
             QVERIFY(Form->rect().contains(QRect(b.button->mapTo(Form, QPoint(0, 0)), b.button->size())));
         }
         // No text is cut off.
-        for (QLabel* label : {Form->FileNameLabel, Form->AuthorLabel, Form->PromptPanel, Form->HelpLabel1, Form->HelpLabel2})
+        for (QLabel* label :
+             {Form->FileNameLabel, Form->AuthorLabel, Form->PromptPanel, Form->HelpLabel1, Form->HelpLabel2})
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() &&
                          label->x() + label->width() <= label->parentWidget()->width(),
                      qPrintable(label->text()));
@@ -489,8 +497,9 @@ private slots:
         QVERIFY(!Form->WebTB->isEnabled());
         QCOMPARE(sink.Read(QStringLiteral("mail1.env")), QByteArray("author@bk.test\nauthor@bk.test\n"));
         const QByteArray mail = sink.Read(QStringLiteral("mail1.eml"));
-        QVERIFY(mail.startsWith("From: Ann Lee<author@bk.test>\r\nTo: author@bk.test\r\n"
-                                "Subject: The new bricks scheme.\r\n"));
+        QVERIFY(
+            mail.startsWith("From: Ann Lee<author@bk.test>\r\nTo: author@bk.test\r\n"
+                            "Subject: The new bricks scheme.\r\n"));
         QByteArray name;
         QCOMPARE(AttachmentOf(mail, name), ReadFile(BricksPath(QStringLiteral("Mine.brk"))));
         QCOMPARE(name, QByteArray("Mine.brk"));
@@ -603,8 +612,8 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("seen");
         QTest::newRow("no server") << QString() << QByteArray() << QStringList{"Connection failed :("};
-        QTest::newRow("greeting word refused") << "HELO" << QByteArray("501 Who?\r\n")
-                                               << QStringList{"Authentication failed :("};
+        QTest::newRow("greeting word refused")
+            << "HELO" << QByteArray("501 Who?\r\n") << QStringList{"Authentication failed :("};
         QTest::newRow("data refused") << "." << QByteArray("554 No\r\n") << QStringList{"Failure :("};
     }
 
@@ -621,8 +630,14 @@ private slots:
         QStringList prompts;
         auto& client = *Form->SchemeSMTP;
         client.TimeOut = 10000;
-        client.OnConnectionFailed = [&](TSmtpClient&) { Form->SchemeSMTPConnectionFailed(); prompts << Prompt(); };
-        client.OnFailure = [&](TSmtpClient&) { Form->SchemeSMTPFailure(); prompts << Prompt(); };
+        client.OnConnectionFailed = [&](TSmtpClient&) {
+            Form->SchemeSMTPConnectionFailed();
+            prompts << Prompt();
+        };
+        client.OnFailure = [&](TSmtpClient&) {
+            Form->SchemeSMTPFailure();
+            prompts << Prompt();
+        };
         client.OnAuthenticationFailed = [&](bool& handled) {
             Form->SchemeSMTPAuthenticationFailed(handled);
             prompts << Prompt();

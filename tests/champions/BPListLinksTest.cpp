@@ -20,8 +20,9 @@ private slots:
         TMainForm main(nullptr);
         TBestPlayerForm champions(nullptr, QStringLiteral("BestRes.dat"), false);
         SetGameHost(&main);
-        struct Case { bool running, paused, resumed; } cases[] = {
-            {true, false, true}, {true, true, false}, {false, false, false}};
+        struct Case {
+            bool running, paused, resumed;
+        } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
         for (const Case& c : cases) {
             main.Timer1->stop();
             GameRunning = c.running;

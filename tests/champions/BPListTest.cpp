@@ -136,13 +136,14 @@ private slots:
         QTest::addColumn<uint32_t>("score");
         QTest::addColumn<uint16_t>("lines");
         QTest::addColumn<std::optional<QString>>("answer");
-        QTest::addColumn<int>("place");           // 11: not among the ten best
-        QTest::addColumn<QByteArray>("stored");   // the name in the file
+        QTest::addColumn<int>("place");          // 11: not among the ten best
+        QTest::addColumn<QByteArray>("stored");  // the name in the file
         const QList<uint32_t> full{100, 90, 80, 70, 60, 60, 40, 30, 20, 10};
         using Name = std::optional<QString>;
-        QTest::newRow("first of its type") << QList<uint32_t>{} << 500u << uint16_t(7) << Name("Ann") << 1
-                                           << QByteArray("Ann");
-        QTest::newRow("equal to the tenth") << full << 10u << uint16_t(3) << Name("Bob") << 11 << QByteArray();
+        QTest::newRow("first of its type")
+            << QList<uint32_t>{} << 500u << uint16_t(7) << Name("Ann") << 1 << QByteArray("Ann");
+        QTest::newRow("equal to the tenth")
+            << full << 10u << uint16_t(3) << Name("Bob") << 11 << QByteArray();
         QTest::newRow("greater than the tenth, below equal older scores")
             << full << 60u << uint16_t(9) << Name("Cid") << 7 << QByteArray("Cid");
         QTest::newRow("a long name is cut to 20 characters")
@@ -154,12 +155,12 @@ private slots:
         QTest::newRow("a character outside Windows-1251 is one question mark")
             << QList<uint32_t>{5} << 5u << uint16_t(1) << Name(QString::fromUtf8("Müller Hans")) << 2
             << QByteArray("M?ller Hans");
-        QTest::newRow("cancel gives Skromm") << QList<uint32_t>{} << 1u << uint16_t(0) << Name() << 1
-                                             << QByteArray("Skromm");
+        QTest::newRow("cancel gives Skromm")
+            << QList<uint32_t>{} << 1u << uint16_t(0) << Name() << 1 << QByteArray("Skromm");
         QTest::newRow("an empty name gives Skromm")
             << QList<uint32_t>{} << 0u << uint16_t(0) << Name("") << 1 << QByteArray("Skromm");
-        QTest::newRow("largest numbers") << full << 4294967295u << uint16_t(65535) << Name("Max") << 1
-                                         << QByteArray("Max");
+        QTest::newRow("largest numbers")
+            << full << 4294967295u << uint16_t(65535) << Name("Max") << 1 << QByteArray("Max");
     }
 
     // The file's bytes are checked against a file built slot by slot.
@@ -211,8 +212,9 @@ private slots:
             if (slot == place)
                 PutSlot(expected, 1, slot, {stored, score, lines});
             else
-                PutSlot(expected, 1, slot, {"P" + QByteArray::number(i < place - 1 ? i + 1 : i),
-                                            scores[i], uint16_t(i < place - 1 ? i : i - 1)});
+                PutSlot(expected, 1, slot,
+                        {"P" + QByteArray::number(i < place - 1 ? i + 1 : i), scores[i],
+                         uint16_t(i < place - 1 ? i : i - 1)});
         }
         if (before.size() == 10) {
             // The spare slot is emptied by its length byte; the rest stays as it was.
@@ -259,7 +261,8 @@ private slots:
         QCOMPARE(form.StringGrid->currentRow(), 1);
         QVERIFY(TakeSoundCalls().isEmpty());
         QVERIFY(!form.StringGrid->isEnabled());
-        for (int c = 0; c < 4; ++c) QCOMPARE(form.StringGrid->columnWidth(c), (QList<int>{20, 180, 45, 45})[c]);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(form.StringGrid->columnWidth(c), (QList<int>{20, 180, 45, 45})[c]);
         QCOMPARE(form.StringGrid->rowHeight(5), 16);
         QCOMPARE(form.size(), QSize(298, 221));
     }
@@ -279,7 +282,8 @@ private slots:
         QTableWidget* grid = form.StringGrid;
         QStyle* style = grid->style();
         // The column less its grid line, the cell's padding and the text margins.
-        const int margins = 1 + 2 * 1 + 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        const int margins =
+            1 + 2 * 1 + 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
         const QImage shot = grid->viewport()->grab().toImage();
         const QRgb base = grid->palette().color(QPalette::Base).rgb();
         for (auto [row, column, text] : {std::tuple{1, 2, "4294967295"}, std::tuple{1, 3, "65535"},
@@ -287,8 +291,9 @@ private slots:
             QTableWidgetItem* item = grid->item(row, column);
             QCOMPARE(item->text(), QString(text));
             const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : grid->font();
-            QVERIFY2(QFontMetrics(font).horizontalAdvance(item->text()) <= grid->columnWidth(column) - margins,
-                     text);
+            QVERIFY2(
+                QFontMetrics(font).horizontalAdvance(item->text()) <= grid->columnWidth(column) - margins,
+                text);
             if (row == 2) QCOMPARE(font, grid->font());
             QVERIFY2(font.pixelSize() >= 6, text);
             // Drawn whole: the ink stops short of the cell's right edge.
@@ -395,8 +400,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, special);
         QFile::remove(Path);
-        if (special >= 0) QVERIFY(MakeSpecial(TSpecial(special), Path));
-        else QVERIFY(WriteFile(Path, bytes));
+        if (special >= 0)
+            QVERIFY(MakeSpecial(TSpecial(special), Path));
+        else
+            QVERIFY(WriteFile(Path, bytes));
         const auto unchanged = [&] {
             return special >= 0 ? StillSpecial(TSpecial(special), Path) : ReadFile(Path) == bytes;
         };
@@ -410,8 +417,9 @@ private slots:
         StandIn.EveryInput = QStringLiteral("Ann");
         form.RecordGameResult(70, 2);
         QCOMPARE(StandIn.Messages.size(), 2);
-        QCOMPARE(StandIn.Messages[1], "The champions table " + Path +
-                                          " could not be read, so the results of this run cannot be kept in it.");
+        QCOMPARE(StandIn.Messages[1],
+                 "The champions table " + Path +
+                     " could not be read, so the results of this run cannot be kept in it.");
         QVERIFY(unchanged());
         QVERIFY(form.WebTB->isEnabled());  // the result may still be sent
         QCOMPARE(form.Table.Slot(0, 1).NameText(), QStringLiteral("Ann"));
@@ -445,9 +453,9 @@ private slots:
             form.WebChampionsTBClick();
         }
         QCOMPARE(StandIn.OpenedUrls, (QStringList{"http://brikkamo.example/Championship/Brikka.html",
-                                            "http://brikkamo.example/Championship/Pentikka.html",
-                                            "http://brikkamo.example/Championship/Heapikka.html",
-                                            "http://brikkamo.example/Championship/"}));
+                                                  "http://brikkamo.example/Championship/Pentikka.html",
+                                                  "http://brikkamo.example/Championship/Heapikka.html",
+                                                  "http://brikkamo.example/Championship/"}));
     }
 
     void webTBSendsTheLastResultOnce() {

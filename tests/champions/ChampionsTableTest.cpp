@@ -37,16 +37,28 @@ TEST(ChampionsTable, InsertPlacesTheResultBelowEveryScoreAtLeastAsGreat) {
         {"below an equal older score", {50, 50, 30}, 50, 3, {50, 50, 50, 30}},
         {"best of all", {50, 40}, 90, 1, {90, 50, 40}},
         {"zero in an empty block", {}, 0, 1, {0}},
-        {"full, equal to the tenth", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 10, 11,
+        {"full, equal to the tenth",
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10},
+         10,
+         11,
          {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}},
-        {"full, between equal scores and the tenth", {100, 90, 80, 70, 60, 60, 40, 30, 20, 10}, 60, 7,
+        {"full, between equal scores and the tenth",
+         {100, 90, 80, 70, 60, 60, 40, 30, 20, 10},
+         60,
+         7,
          {100, 90, 80, 70, 60, 60, 60, 40, 30, 20}},
-        {"full, above all, unsigned", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 4294967295u, 1,
+        {"full, above all, unsigned",
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10},
+         4294967295u,
+         1,
          {4294967295u, 100, 90, 80, 70, 60, 50, 40, 30, 20}},
         // A file out of order: the pass also exchanges older entries, but the place
         // given back must be the new result's, or its name lands on another player.
         {"a file out of order", {10, 90}, 50, 3, {90, 10, 50}},
-        {"a full file out of order, result too small", {10, 100, 90, 80, 70, 60, 50, 40, 30, 20}, 5, 11,
+        {"a full file out of order, result too small",
+         {10, 100, 90, 80, 70, 60, 50, 40, 30, 20},
+         5,
+         11,
          {100, 10, 90, 80, 70, 60, 50, 40, 30, 20}},
     };
     for (const Case& c : cases) {
@@ -196,8 +208,10 @@ TEST(ChampionsTable, AnUnreadableFileIsNeverWrittenOver) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString path = dir.filePath("BestRes.dat");
-        if (c.special) ASSERT_TRUE(MakeSpecial(*c.special, path));
-        else ASSERT_TRUE(WriteFile(path, c.bytes));
+        if (c.special)
+            ASSERT_TRUE(MakeSpecial(*c.special, path));
+        else
+            ASSERT_TRUE(WriteFile(path, c.bytes));
         TChampionsTable table;
         const std::string error = LoadError(table, path);
         EXPECT_NE(error.find(path.toStdString()), std::string::npos) << error;
@@ -205,8 +219,10 @@ TEST(ChampionsTable, AnUnreadableFileIsNeverWrittenOver) {
         EXPECT_FALSE(table.Kept());
         table.Insert(0, 99, 1);
         EXPECT_THROW(table.Save(path), std::runtime_error);
-        if (c.special) EXPECT_TRUE(StillSpecial(*c.special, path));
-        else EXPECT_EQ(ReadFile(path), c.bytes);
+        if (c.special)
+            EXPECT_TRUE(StillSpecial(*c.special, path));
+        else
+            EXPECT_EQ(ReadFile(path), c.bytes);
 
         // A later good read keeps the table again.
         QFile::remove(path);

@@ -57,8 +57,10 @@ TEST(CodesToText, StopsAtTheFirstZeroOrTheHighIndex) {
 
 // Each key and its counterpart undo each other for every code below the modulus.
 TEST(CipherKeys, EveryCodeBelowTheModulusComesBack) {
-    struct Case { TCipherKey key; uint8_t counterpart; } cases[] = {
-        {SiteKey, 63}, {ContactKey, 27}, {ResultKey, 29}};
+    struct Case {
+        TCipherKey key;
+        uint8_t counterpart;
+    } cases[] = {{SiteKey, 63}, {ContactKey, 27}, {ResultKey, 29}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "modulus " << int(c.key.Modulus));
         QByteArray all;

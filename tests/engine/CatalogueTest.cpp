@@ -11,20 +11,18 @@
 
 namespace {
 
-bool Cell(std::string_view entry, int row, int column) // both from 1
+bool Cell(std::string_view entry, int row, int column)  // both from 1
 {
     return EntryCell(entry, unsigned((row - 1) * EntryWidth(entry) + (column - 1)));
 }
 
-std::string Label(int index)
-{
+std::string Label(int index) {
     return "entry " + std::to_string(index) + " \"" + std::string(Shapes[index]) + "\"";
 }
 
-} // namespace
+}  // namespace
 
-TEST(Catalogue, EveryEntryIsWidthHeightSuccessorAndExactlyWTimesHCells)
-{
+TEST(Catalogue, EveryEntryIsWidthHeightSuccessorAndExactlyWTimesHCells) {
     EXPECT_TRUE(Shapes[0].empty());
     for (int i = 1; i <= ShapeTotal; ++i) {
         const std::string_view e = Shapes[i];
@@ -36,15 +34,12 @@ TEST(Catalogue, EveryEntryIsWidthHeightSuccessorAndExactlyWTimesHCells)
         ASSERT_LE(h, 5);
         ASSERT_EQ(e.size(), size_t(4 + w * h));
         EXPECT_LE(EntrySuccessor(e), ShapeTotal);
-        for (size_t k = 2; k < e.size(); ++k)
-            EXPECT_TRUE(e[k] >= '0' && e[k] <= '9');
-        for (size_t k = 4; k < e.size(); ++k)
-            EXPECT_TRUE(e[k] == '0' || e[k] == '1');
+        for (size_t k = 2; k < e.size(); ++k) EXPECT_TRUE(e[k] >= '0' && e[k] <= '9');
+        for (size_t k = 4; k < e.size(); ++k) EXPECT_TRUE(e[k] == '0' || e[k] == '1');
     }
 }
 
-TEST(Catalogue, EveryBoxIsTight)
-{
+TEST(Catalogue, EveryBoxIsTight) {
     for (int i = 1; i <= ShapeTotal; ++i) {
         const std::string_view e = Shapes[i];
         SCOPED_TRACE(Label(i));
@@ -62,8 +57,7 @@ TEST(Catalogue, EveryBoxIsTight)
     }
 }
 
-TEST(Catalogue, EverySuccessorIsTheCounterClockwiseQuarterTurn)
-{
+TEST(Catalogue, EverySuccessorIsTheCounterClockwiseQuarterTurn) {
     for (int i = 1; i <= ShapeTotal; ++i) {
         const std::string_view e = Shapes[i];
         const int s = EntrySuccessor(e);
@@ -82,9 +76,8 @@ TEST(Catalogue, EverySuccessorIsTheCounterClockwiseQuarterTurn)
     }
 }
 
-TEST(Catalogue, ChainsReturnToTheirBaseBrickIn1Or2Or4StepsAndCoverEveryOrientation)
-{
-    std::map<int, int> owner; // entry -> base brick whose chain reaches it
+TEST(Catalogue, ChainsReturnToTheirBaseBrickIn1Or2Or4StepsAndCoverEveryOrientation) {
+    std::map<int, int> owner;  // entry -> base brick whose chain reaches it
     for (int base = 1; base <= BaseShapeTotal; ++base) {
         SCOPED_TRACE(Label(base));
         int steps = 0, at = base;
@@ -102,8 +95,7 @@ TEST(Catalogue, ChainsReturnToTheirBaseBrickIn1Or2Or4StepsAndCoverEveryOrientati
         EXPECT_EQ(EntrySuccessor(Shapes[EntrySuccessor(Shapes[base])]), base) << Label(base);
 }
 
-TEST(Catalogue, EveryBaseBrickFitsTheFiveByThreePreviewAndIsAtLeastAsWideAsHigh)
-{
+TEST(Catalogue, EveryBaseBrickFitsTheFiveByThreePreviewAndIsAtLeastAsWideAsHigh) {
     for (int i = 1; i <= BaseShapeTotal; ++i) {
         SCOPED_TRACE(Label(i));
         EXPECT_LE(EntryWidth(Shapes[i]), 5);
@@ -112,8 +104,7 @@ TEST(Catalogue, EveryBaseBrickFitsTheFiveByThreePreviewAndIsAtLeastAsWideAsHigh)
     }
 }
 
-TEST(Catalogue, TurningTheTWithItsNubUpPutsTheNubLeft)
-{
+TEST(Catalogue, TurningTheTWithItsNubUpPutsTheNubLeft) {
     ASSERT_EQ(Shapes[7], "3236010111");
     EXPECT_EQ(Shapes[EntrySuccessor(Shapes[7])], "2337011101");
 
@@ -126,15 +117,12 @@ TEST(Catalogue, TurningTheTWithItsNubUpPutsTheNubLeft)
     EXPECT_EQ(game.ShapeHeight, 3);
 }
 
-TEST(Dealing, ColumnCentresTheBrick)
-{
+TEST(Dealing, ColumnCentresTheBrick) {
     const struct { uint8_t width, column; } cases[] = {{1, 5}, {2, 5}, {3, 4}, {4, 4}, {5, 3}};
-    for (auto c : cases)
-        EXPECT_EQ(DealColumn(c.width), c.column) << "width " << int(c.width);
+    for (auto c : cases) EXPECT_EQ(DealColumn(c.width), c.column) << "width " << int(c.width);
 }
 
-TEST(Dealing, BrikkaAndPentikkaDealOnlyTheirOwnRangeByBothRules)
-{
+TEST(Dealing, BrikkaAndPentikkaDealOnlyTheirOwnRangeByBothRules) {
     const struct { int type, first, last; } cases[] = {{gtBrikka, 5, 11}, {gtPentikka, 12, 29}};
     for (auto c : cases) {
         SCOPED_TRACE(std::string(GameTypeNames[c.type]));
@@ -147,28 +135,24 @@ TEST(Dealing, BrikkaAndPentikkaDealOnlyTheirOwnRangeByBothRules)
         EXPECT_EQ(*seen.begin(), c.first);
         EXPECT_EQ(*seen.rbegin(), c.last);
         EXPECT_EQ(seen.size(), size_t(c.last - c.first + 1));
-        EXPECT_EQ(ShapeCount, GameTypeRange[c.type].ShapeCount); // the landing rule leaves it alone
+        EXPECT_EQ(ShapeCount, GameTypeRange[c.type].ShapeCount);  // the landing rule leaves it alone
     }
 }
 
-TEST(Dealing, SelectingATypeDrawsFromItsWholeRangeWithEqualChance)
-{
+TEST(Dealing, SelectingATypeDrawsFromItsWholeRangeWithEqualChance) {
     RandSeed(99);
     SelectGameType(gtHeapikka);
-    DrawNextShapeAfterLanding(); // cuts the range
+    DrawNextShapeAfterLanding();  // cuts the range
     std::map<int, int> count;
     const int draws = 58000;
-    for (int n = 0; n < draws; ++n)
-        ++count[SelectGameType(gtHeapikka)];
+    for (int n = 0; n < draws; ++n) ++count[SelectGameType(gtHeapikka)];
     EXPECT_EQ(ShapeFirst, 1);
     EXPECT_EQ(ShapeCount, 29);
     ASSERT_EQ(count.size(), 29u);
-    for (auto [entry, times] : count)
-        EXPECT_NEAR(times, draws / 29, 200) << "entry " << entry;
+    for (auto [entry, times] : count) EXPECT_NEAR(times, draws / 29, 200) << "entry " << entry;
 }
 
-TEST(Dealing, UnknownGameTypeSelectsBrikka)
-{
+TEST(Dealing, UnknownGameTypeSelectsBrikka) {
     for (int type : {-1, 3, 200}) {
         SelectGameType(gtHeapikka);
         const int next = SelectGameType(type);
@@ -179,8 +163,7 @@ TEST(Dealing, UnknownGameTypeSelectsBrikka)
 }
 
 // Entry k comes with probability (1/25) x sum of 1/N for N from max(5, k) to 29.
-TEST(Dealing, HeapikkaFavoursSmallBricksAfterEachLanding)
-{
+TEST(Dealing, HeapikkaFavoursSmallBricksAfterEachLanding) {
     RandSeed(2024);
     SelectGameType(gtHeapikka);
     const int draws = 400000;
@@ -193,8 +176,7 @@ TEST(Dealing, HeapikkaFavoursSmallBricksAfterEachLanding)
     }
     for (int k = 1; k <= 29; ++k) {
         double expected = 0;
-        for (int n = std::max(5, k); n <= 29; ++n)
-            expected += 1.0 / n;
+        for (int n = std::max(5, k); n <= 29; ++n) expected += 1.0 / n;
         expected /= 25;
         EXPECT_NEAR(double(count[k]) / draws, expected, 0.004) << "entry " << k;
     }
@@ -202,31 +184,24 @@ TEST(Dealing, HeapikkaFavoursSmallBricksAfterEachLanding)
     EXPECT_NEAR(double(count[29]) / draws, 0.0014, 0.0005);
     // The game start keeps the last cut range for its plain draw.
     const int cut = ShapeCount;
-    for (int n = 0; n < 200; ++n)
-        EXPECT_LE(DrawNextShape(), cut);
+    for (int n = 0; n < 200; ++n) EXPECT_LE(DrawNextShape(), cut);
 }
 
-TEST(RandomGenerator, ASeedReplaysTheSameSequence)
-{
+TEST(RandomGenerator, ASeedReplaysTheSameSequence) {
     RandSeed(7);
     std::vector<int> first;
-    for (int n = 0; n < 100; ++n)
-        first.push_back(Random(1000));
+    for (int n = 0; n < 100; ++n) first.push_back(Random(1000));
     RandSeed(7);
-    for (int n = 0; n < 100; ++n)
-        EXPECT_EQ(Random(1000), first[n]);
+    for (int n = 0; n < 100; ++n) EXPECT_EQ(Random(1000), first[n]);
     Randomize();
     int differ = 0;
-    for (int n = 0; n < 100; ++n)
-        differ += Random(1000) != first[n];
+    for (int n = 0; n < 100; ++n) differ += Random(1000) != first[n];
     EXPECT_GT(differ, 50);
 }
 
-TEST(RandomGenerator, StaysInRangeAndGivesZeroForAnEmptyRange)
-{
+TEST(RandomGenerator, StaysInRangeAndGivesZeroForAnEmptyRange) {
     RandSeed(5);
-    for (int n : {0, -1, -1000})
-        EXPECT_EQ(Random(n), 0);
+    for (int n : {0, -1, -1000}) EXPECT_EQ(Random(n), 0);
     for (int k = 0; k < 1000; ++k) {
         EXPECT_EQ(Random(1), 0);
         const int v = Random(0x7fffffff);

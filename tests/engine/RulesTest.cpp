@@ -12,13 +12,11 @@
 
 namespace {
 
-using TCells = std::vector<std::pair<int, int>>; // (column, row)
+using TCells = std::vector<std::pair<int, int>>;  // (column, row)
 
-int CellsOf(int shape)
-{
+int CellsOf(int shape) {
     int n = 0;
-    for (char c : Shapes[shape].substr(4))
-        n += c == '1';
+    for (char c : Shapes[shape].substr(4)) n += c == '1';
     return n;
 }
 
@@ -28,60 +26,45 @@ protected:
     std::unique_ptr<TMathBrikka> Owner = std::make_unique<TMathBrikka>();
     TMathBrikka& Game = *Owner;
 
-    void Put(uint8_t shape, uint8_t x, uint8_t y)
-    {
+    void Put(uint8_t shape, uint8_t x, uint8_t y) {
         Game.SetShape(shape);
         Game.X = x;
         Game.Y = y;
         Game.PlaceShape();
     }
-    void Settle(const TCells& cells)
-    {
-        for (auto [x, y] : cells)
-            Game.Cells[x][y] = 1;
+    void Settle(const TCells& cells) {
+        for (auto [x, y] : cells) Game.Cells[x][y] = 1;
     }
-    void FillRow(int y, int gap = 0)
-    {
-        for (int x = 1; x <= 10; ++x)
-            Game.Cells[x][y] = x == gap ? 0 : 1;
+    void FillRow(int y, int gap = 0) {
+        for (int x = 1; x <= 10; ++x) Game.Cells[x][y] = x == gap ? 0 : 1;
     }
-    std::string Row(int y) const
-    {
+    std::string Row(int y) const {
         std::string row;
-        for (int x = 1; x <= 10; ++x)
-            row += Game.Cells[x][y] ? '#' : '.';
+        for (int x = 1; x <= 10; ++x) row += Game.Cells[x][y] ? '#' : '.';
         return row;
     }
-    int Occupied() const
-    {
+    int Occupied() const {
         int n = 0;
         for (int x = 1; x <= 10; ++x)
-            for (int y = 1; y <= 20; ++y)
-                n += Game.Cells[x][y] != 0;
+            for (int y = 1; y <= 20; ++y) n += Game.Cells[x][y] != 0;
         return n;
     }
-    bool FrameSolid() const
-    {
+    bool FrameSolid() const {
         for (int x = 0; x <= 11; ++x)
-            if (!Game.Cells[x][0] || !Game.Cells[x][21])
-                return false;
+            if (!Game.Cells[x][0] || !Game.Cells[x][21]) return false;
         for (int y = 0; y <= 21; ++y)
-            if (!Game.Cells[0][y] || !Game.Cells[11][y])
-                return false;
+            if (!Game.Cells[0][y] || !Game.Cells[11][y]) return false;
         return true;
     }
     // Every "1" cell of the entry at (x, y) is occupied.
-    bool PaintedAt(int shape, int x, int y) const
-    {
+    bool PaintedAt(int shape, int x, int y) const {
         const std::string_view e = Shapes[shape];
         for (int i = 0; i < EntryHeight(e); ++i)
             for (int j = 0; j < EntryWidth(e); ++j)
-                if (EntryCell(e, unsigned(i * EntryWidth(e) + j)) && !Game.Cells[x + j][y + i])
-                    return false;
+                if (EntryCell(e, unsigned(i * EntryWidth(e) + j)) && !Game.Cells[x + j][y + i]) return false;
         return true;
     }
-    void ExpectBrick(int shape, int x, int y, int settled)
-    {
+    void ExpectBrick(int shape, int x, int y, int settled) {
         EXPECT_EQ(Game.Shape, shape);
         EXPECT_EQ(Game.X, x);
         EXPECT_EQ(Game.Y, y);
@@ -93,10 +76,9 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(Well, StartsEmptyInsideASolidFrame)
-{
+TEST_F(Well, StartsEmptyInsideASolidFrame) {
     EXPECT_EQ(Game.WallColumn, 11);
     EXPECT_EQ(Game.FloorRow, 21);
     EXPECT_TRUE(FrameSolid());
@@ -108,14 +90,15 @@ TEST_F(Well, StartsEmptyInsideASolidFrame)
     EXPECT_EQ(Game.Score, 0u);
     EXPECT_EQ(Game.Lines, 0);
     EXPECT_EQ(Game.Blocked, 0);
-    for (uint8_t slot : Game.FullRows)
-        EXPECT_EQ(slot, 0);
+    for (uint8_t slot : Game.FullRows) EXPECT_EQ(slot, 0);
 }
 
-TEST_F(Well, SetLevelGivesTheIntervalAndKeepsTheLevelWithinOneToTen)
-{
-    const struct { uint8_t asked, level; int32_t interval; } cases[] = {
-        {1, 1, 616}, {2, 2, 560}, {7, 7, 280}, {10, 10, 112}, {0, 1, 616}, {11, 10, 112}, {255, 10, 112}};
+TEST_F(Well, SetLevelGivesTheIntervalAndKeepsTheLevelWithinOneToTen) {
+    const struct {
+        uint8_t asked, level;
+        int32_t interval;
+    } cases[] = {{1, 1, 616}, {2, 2, 560},   {7, 7, 280},   {10, 10, 112},
+                 {0, 1, 616}, {11, 10, 112}, {255, 10, 112}};
     for (auto c : cases) {
         Game.SetLevel(c.asked);
         EXPECT_EQ(Game.Level, c.level) << "asked " << int(c.asked);
@@ -123,30 +106,25 @@ TEST_F(Well, SetLevelGivesTheIntervalAndKeepsTheLevelWithinOneToTen)
     }
 }
 
-TEST_F(Well, EveryBrickStopsAtBothWallsAndTheFloor)
-{
+TEST_F(Well, EveryBrickStopsAtBothWallsAndTheFloor) {
     for (uint8_t shape = 1; shape <= ShapeTotal; ++shape) {
         SCOPED_TRACE("entry " + std::to_string(shape));
         Game.ClearWell();
         const uint8_t w = EntryWidth(Shapes[shape]), h = EntryHeight(Shapes[shape]);
         Put(shape, DealColumn(w), 1);
-        for (int n = 0; n < 12; ++n)
-            Game.Move(KeyLeft);
+        for (int n = 0; n < 12; ++n) Game.Move(KeyLeft);
         EXPECT_EQ(Game.X, 1);
         EXPECT_EQ(Game.Blocked, 1);
-        for (int n = 0; n < 12; ++n)
-            Game.Move(KeyRight);
+        for (int n = 0; n < 12; ++n) Game.Move(KeyRight);
         EXPECT_EQ(Game.X + w - 1, 10);
-        for (int n = 0; n < 25; ++n)
-            Game.Move(KeyDown);
+        for (int n = 0; n < 25; ++n) Game.Move(KeyDown);
         EXPECT_EQ(Game.Y + h - 1, 20);
         EXPECT_EQ(Game.Blocked, 1);
         ExpectBrick(shape, 11 - w, 21 - h, 0);
     }
 }
 
-TEST_F(Well, MoveTakesOneStepOrRefusesIt)
-{
+TEST_F(Well, MoveTakesOneStepOrRefusesIt) {
     struct Case {
         const char* what;
         uint8_t shape, x, y;
@@ -176,13 +154,11 @@ TEST_F(Well, MoveTakesOneStepOrRefusesIt)
         Game.Move(c.key);
         EXPECT_EQ(Game.Blocked, c.blocked);
         ExpectBrick(c.shape, c.x2, c.y2, int(c.settled.size()));
-        for (auto [x, y] : c.settled)
-            EXPECT_EQ(Game.Cells[x][y], 1);
+        for (auto [x, y] : c.settled) EXPECT_EQ(Game.Cells[x][y], 1);
     }
 }
 
-TEST_F(Well, RotateTurnsInPlacePushesOffTheRightWallOnlyOrRefuses)
-{
+TEST_F(Well, RotateTurnsInPlacePushesOffTheRightWallOnlyOrRefuses) {
     struct Case {
         const char* what;
         uint8_t shape, x, y;
@@ -213,40 +189,36 @@ TEST_F(Well, RotateTurnsInPlacePushesOffTheRightWallOnlyOrRefuses)
     }
 }
 
-TEST_F(Well, FourTurnsOfEveryBrickGiveItBack)
-{
+TEST_F(Well, FourTurnsOfEveryBrickGiveItBack) {
     for (uint8_t shape = 1; shape <= BaseShapeTotal; ++shape) {
         Game.ClearWell();
         Put(shape, 4, 5);
-        for (int n = 0; n < 4; ++n)
-            Game.Rotate();
+        for (int n = 0; n < 4; ++n) Game.Rotate();
         SCOPED_TRACE("entry " + std::to_string(shape));
         ExpectBrick(shape, 4, 5, 0);
     }
 }
 
-TEST_F(Well, TheCellTheSquareAndThePlusAreNeverTouchedByATurn)
-{
+TEST_F(Well, TheCellTheSquareAndThePlusAreNeverTouchedByATurn) {
     for (uint8_t shape : {1, 6, 23})
         for (uint8_t blocked : {0, 1}) {
             SCOPED_TRACE("entry " + std::to_string(shape) + ", Blocked " + std::to_string(blocked));
             Game.ClearWell();
             Put(shape, 4, 5);
-            Game.EraseShape(); // a paint would show as occupied cells
+            Game.EraseShape();  // a paint would show as occupied cells
             Game.Blocked = blocked;
             Game.Rotate();
             EXPECT_EQ(Occupied(), 0);
             EXPECT_EQ(Game.Blocked, blocked);
             EXPECT_EQ(Game.Shape, shape);
             Game.PlaceShape();
-            Game.Rotate(); // nor an erase
+            Game.Rotate();  // nor an erase
             EXPECT_EQ(Occupied(), CellsOf(shape));
         }
 }
 
 // A throw is worth Round(d / 20 x Level), an exact half going to the even neighbour.
-TEST_F(Well, DropScoresTheSpanTimesLevelOverTwenty)
-{
+TEST_F(Well, DropScoresTheSpanTimesLevelOverTwenty) {
     struct Case {
         const char* what;
         uint8_t level, shape, y;
@@ -280,8 +252,7 @@ TEST_F(Well, DropScoresTheSpanTimesLevelOverTwenty)
 }
 
 // A brick set into the wall by hand cannot fit anywhere below; a throw must not lift it.
-TEST_F(Well, DropOfABrickThatDoesNotFitLeavesItWhereItIs)
-{
+TEST_F(Well, DropOfABrickThatDoesNotFitLeavesItWhereItIs) {
     Game.SetLevel(1);
     Game.SetShape(2);
     Game.X = 10;
@@ -293,8 +264,7 @@ TEST_F(Well, DropOfABrickThatDoesNotFitLeavesItWhereItIs)
 }
 
 // Each non-full row carries a mark so that the shift can be followed.
-TEST_F(Well, RemovingFullRowsShiftsTheRestDownAndScoresRowsSquaredTimesLevel)
-{
+TEST_F(Well, RemovingFullRowsShiftsTheRestDownAndScoresRowsSquaredTimesLevel) {
     struct Case {
         const char* what;
         uint8_t level;
@@ -330,38 +300,31 @@ TEST_F(Well, RemovingFullRowsShiftsTheRestDownAndScoresRowsSquaredTimesLevel)
         }
         ASSERT_TRUE(Game.FindFullRows());
         EXPECT_EQ(Game.Lines, c.full.size());
-        for (size_t i = 0; i < c.full.size(); ++i)
-            EXPECT_EQ(Game.FullRows[i + 1], c.full[i]);
+        for (size_t i = 0; i < c.full.size(); ++i) EXPECT_EQ(Game.FullRows[i + 1], c.full[i]);
         EXPECT_EQ(Game.FullRows[c.full.size() + 1], 0);
 
         Game.RemoveFullRows();
         EXPECT_EQ(Game.Score, c.points);
-        for (int y = 1; y <= 20; ++y)
-            EXPECT_EQ(Row(y), expected[y - 1]) << "row " << y;
-        for (uint8_t slot : Game.FullRows)
-            EXPECT_EQ(slot, 0);
+        for (int y = 1; y <= 20; ++y) EXPECT_EQ(Row(y), expected[y - 1]) << "row " << y;
+        for (uint8_t slot : Game.FullRows) EXPECT_EQ(slot, 0);
         EXPECT_TRUE(FrameSolid());
     }
 }
 
-TEST_F(Well, ABrickThatCompletesTheTopRowsWhereItWasDealtLeavesNoCopyOfThem)
-{
+TEST_F(Well, ABrickThatCompletesTheTopRowsWhereItWasDealtLeavesNoCopyOfThem) {
     Game.SetLevel(1);
-    for (int y = 1; y <= 3; ++y)
-        FillRow(y, 5);
-    Put(35, 5, 1); // the vertical bar fills the gaps of rows 1 to 3
+    for (int y = 1; y <= 3; ++y) FillRow(y, 5);
+    Put(35, 5, 1);  // the vertical bar fills the gaps of rows 1 to 3
     ASSERT_TRUE(Game.FindFullRows());
     EXPECT_EQ(Game.Lines, 3);
     Game.RemoveFullRows();
     EXPECT_EQ(Game.Score, 9u);
-    EXPECT_EQ(Occupied(), 1); // the bar's bottom cell stays in row 4
+    EXPECT_EQ(Occupied(), 1);  // the bar's bottom cell stays in row 4
     EXPECT_EQ(Row(4), "....#.....");
-    for (int y = 1; y <= 3; ++y)
-        EXPECT_EQ(Row(y), "..........") << "row " << y;
+    for (int y = 1; y <= 3; ++y) EXPECT_EQ(Row(y), "..........") << "row " << y;
 }
 
-TEST_F(Well, ASearchReplacesTheWholeListOfTheLastOne)
-{
+TEST_F(Well, ASearchReplacesTheWholeListOfTheLastOne) {
     Game.SetLevel(2);
     FillRow(18);
     FillRow(19);
@@ -379,8 +342,7 @@ TEST_F(Well, ASearchReplacesTheWholeListOfTheLastOne)
     EXPECT_EQ(Row(18), "..........");
 }
 
-TEST_F(Well, NoFullRowMeansNoRemovalAndNoPoints)
-{
+TEST_F(Well, NoFullRowMeansNoRemovalAndNoPoints) {
     Game.SetLevel(3);
     FillRow(20, 10);
     EXPECT_FALSE(Game.FindFullRows());
@@ -390,8 +352,7 @@ TEST_F(Well, NoFullRowMeansNoRemovalAndNoPoints)
     EXPECT_EQ(Row(20), "#########.");
 }
 
-TEST_F(Well, EveryTenthRowRaisesTheLevelByTheRowsToAtMostTen)
-{
+TEST_F(Well, EveryTenthRowRaisesTheLevelByTheRowsToAtMostTen) {
     struct Case {
         const char* what;
         uint8_t level;
@@ -413,8 +374,7 @@ TEST_F(Well, EveryTenthRowRaisesTheLevelByTheRowsToAtMostTen)
         Game.ClearWell();
         Game.SetLevel(c.level);
         Game.Lines = c.lines;
-        for (int n = 0; n < c.rows; ++n)
-            FillRow(20 - n);
+        for (int n = 0; n < c.rows; ++n) FillRow(20 - n);
         ASSERT_TRUE(Game.FindFullRows());
         Game.RemoveFullRows();
         EXPECT_EQ(Game.Lines, c.lines + c.rows);
@@ -424,13 +384,11 @@ TEST_F(Well, EveryTenthRowRaisesTheLevelByTheRowsToAtMostTen)
     }
 }
 
-TEST_F(Well, AThrownBarIntoAFourRowGapLandsAndClearsThem)
-{
+TEST_F(Well, AThrownBarIntoAFourRowGapLandsAndClearsThem) {
     Game.SetLevel(3);
-    for (int y = 17; y <= 20; ++y)
-        FillRow(y, 10);
+    for (int y = 17; y <= 20; ++y) FillRow(y, 10);
     Put(35, 10, 1);
-    Game.Drop(); // span 20 at level 3: 3 points
+    Game.Drop();  // span 20 at level 3: 3 points
     Game.Move(KeyDown);
     ASSERT_EQ(Game.Blocked, 1);
     ASSERT_TRUE(Game.FindFullRows());
@@ -440,15 +398,15 @@ TEST_F(Well, AThrownBarIntoAFourRowGapLandsAndClearsThem)
     EXPECT_EQ(Occupied(), 0);
 }
 
-TEST_F(Well, AddBonusAddsTheRoundedPercent)
-{
-    const struct { uint32_t score; uint8_t percent; uint32_t result; } cases[] = {
-        {1234, 10, 1357},
-        {25, 10, 27},
-        {35, 10, 39},
-        {0, 10, 0},
-        {1000, 0, 1000},
-        {4294967290u, 10, 4294967295u}, // full rather than wrapped to a small score
+TEST_F(Well, AddBonusAddsTheRoundedPercent) {
+    const struct {
+        uint32_t score;
+        uint8_t percent;
+        uint32_t result;
+    } cases[] = {
+        {1234, 10, 1357}, {25, 10, 27},
+        {35, 10, 39},     {0, 10, 0},
+        {1000, 0, 1000},  {4294967290u, 10, 4294967295u},  // full rather than wrapped to a small score
     };
     for (auto c : cases) {
         Game.Score = c.score;
@@ -457,14 +415,12 @@ TEST_F(Well, AddBonusAddsTheRoundedPercent)
     }
 }
 
-TEST_F(Well, ClearWellEmptiesTheAreaAndKeepsLevelFrameAndBrickPosition)
-{
+TEST_F(Well, ClearWellEmptiesTheAreaAndKeepsLevelFrameAndBrickPosition) {
     Game.SetLevel(7);
     Game.StartLevel = 4;
     Game.Score = 999;
     Game.Lines = 42;
-    for (int y = 10; y <= 20; ++y)
-        FillRow(y, y % 10 + 1);
+    for (int y = 10; y <= 20; ++y) FillRow(y, y % 10 + 1);
     Put(7, 3, 2);
     Game.ClearWell();
     EXPECT_EQ(Occupied(), 0);
@@ -480,9 +436,8 @@ TEST_F(Well, ClearWellEmptiesTheAreaAndKeepsLevelFrameAndBrickPosition)
 }
 
 // The fields are public; a wrong position or index must not reach past the well.
-TEST_F(Well, APositionOrIndexOutsideTheWellWritesNothingOutsideIt)
-{
-    Put(12, 9, 20); // the five-cell bar sticking through the right wall
+TEST_F(Well, APositionOrIndexOutsideTheWellWritesNothingOutsideIt) {
+    Put(12, 9, 20);  // the five-cell bar sticking through the right wall
     EXPECT_EQ(Row(20), "........##");
     EXPECT_TRUE(FrameSolid());
     Game.EraseShape();
@@ -498,7 +453,7 @@ TEST_F(Well, APositionOrIndexOutsideTheWellWritesNothingOutsideIt)
     EXPECT_TRUE(FrameSolid());
 
     Game.SetShape(7);
-    Game.SetShape(ShapeTotal + 1); // ignored
+    Game.SetShape(ShapeTotal + 1);  // ignored
     EXPECT_EQ(Game.Shape, 7);
     EXPECT_EQ(Game.ShapeWidth, 3);
 

@@ -67,9 +67,7 @@ QFont FitByWalking(const QList<QPair<QString, int>>& texts, QFont font) {
     return font;
 }
 
-QString WindowTextName(const QWidget* w) {
-    return w->palette().color(QPalette::WindowText).name();
-}
+QString WindowTextName(const QWidget* w) { return w->palette().color(QPalette::WindowText).name(); }
 
 }  // namespace
 
@@ -129,9 +127,11 @@ private slots:
         THelpForm help;
         const QFontMetrics metrics(help.PageFont);
         QVERIFY2(metrics.height() <= 13, qPrintable(QString::number(metrics.height())));
-        const QList<QPair<QList<THelpLine>, int>> pages = {
-            {DescriptionLines(), 356}, {OffersLines(), 356}, {HistoryLines(), 356},
-            {ControlsLines(), 333}, {SoundLines(), 333}};
+        const QList<QPair<QList<THelpLine>, int>> pages = {{DescriptionLines(), 356},
+                                                           {OffersLines(), 356},
+                                                           {HistoryLines(), 356},
+                                                           {ControlsLines(), 333},
+                                                           {SoundLines(), 333}};
         for (const auto& [lines, width] : pages)
             for (const THelpLine& line : lines)
                 QVERIFY2(line.x + metrics.horizontalAdvance(line.Text) <= width, qPrintable(line.Text));
@@ -162,13 +162,20 @@ private slots:
             {"about links", {{LinkText(), 179}, {ContactAddress(), 179}, {SiteAddress(), 123}}, SmallFont()},
             {"about captions", {{"Home page and", 120}, {"Letters to the developer:", 137}}, bold},
             {"nothing fits", {{sentence, 10}}, SmallFont()},
-            {"below 8 pixels", {{sentence, 10}}, [] { QFont f = SmallFont(); f.setPixelSize(7); return f; }()},
+            {"below 8 pixels",
+             {{sentence, 10}},
+             [] {
+                 QFont f = SmallFont();
+                 f.setPixelSize(7);
+                 return f;
+             }()},
         };
         // One text at every width from far too narrow to roomy, from two sizes.
         for (int width = 150; width <= 440; width += 7)
             for (const QFont& start : {SmallFont(), large})
                 cases.append({QString("sentence in %1 from %2 px").arg(width).arg(start.pixelSize()),
-                              {{sentence, width}, {"Score", width / 8}}, start});
+                              {{sentence, width}, {"Score", width / 8}},
+                              start});
         for (const Case& c : cases) {
             const QFont fitted = FitSmallFont(c.Texts, c.Start);
             const QFont walked = FitByWalking(c.Texts, c.Start);
@@ -330,12 +337,9 @@ private slots:
             TLinkLabel* Label;
             QWidget* Background;
         } cases[] = {
-            {&help, help.Label1, help.OffersImage},
-            {&about, about.Label3, about.Panel1},
-            {&about, about.Label4, about.Button1},
-            {&about, about.Label5, about.Label2},
-            {&about, about.Label4, about.ProgramIcon},
-            {&about, about.Label3, about.WebImage},
+            {&help, help.Label1, help.OffersImage},    {&about, about.Label3, about.Panel1},
+            {&about, about.Label4, about.Button1},     {&about, about.Label5, about.Label2},
+            {&about, about.Label4, about.ProgramIcon}, {&about, about.Label3, about.WebImage},
         };
         for (const Case& c : cases) {
             c.Form->show();
@@ -412,22 +416,40 @@ private slots:
             const char* Name;
             const QObject* Member;
         } cases[] = {
-            {&help, "HelpFormPgCtrl", help.HelpFormPgCtrl}, {&help, "DescriptionTabSheet", help.DescriptionTabSheet},
-            {&help, "TabSheet1", help.TabSheet1}, {&help, "SoundTabSheet", help.SoundTabSheet},
-            {&help, "AboutTabSheet", help.AboutTabSheet}, {&help, "OffersTabSheet", help.OffersTabSheet},
-            {&help, "DescriptionPanel", help.DescriptionPanel}, {&help, "ControlsPanel", help.ControlsPanel},
-            {&help, "SoundPanel", help.SoundPanel}, {&help, "HistoryPanel", help.HistoryPanel},
-            {&help, "OffersPanel", help.OffersPanel}, {&help, "DescriptionImage", help.DescriptionImage},
-            {&help, "ControlsImage", help.ControlsImage}, {&help, "SoundImage", help.SoundImage},
-            {&help, "HistoryImage", help.HistoryImage}, {&help, "OffersImage", help.OffersImage},
-            {&help, "ControlsScrollBar", help.ControlsScrollBar}, {&help, "SoundScrollBar", help.SoundScrollBar},
-            {&help, "Label1", help.Label1}, {&help, "Timer1", help.Timer1},
-            {&about, "Panel1", about.Panel1}, {&about, "Image1", about.Image1}, {&about, "Label2", about.Label2},
-            {&about, "Bevel1", about.Bevel1}, {&about, "Label1", about.Label1},
-            {&about, "ProgramIcon", about.ProgramIcon}, {&about, "RealizImage", about.RealizImage},
-            {&about, "Label5", about.Label5}, {&about, "PrgImage", about.PrgImage}, {&about, "Label4", about.Label4},
-            {&about, "WebImage", about.WebImage}, {&about, "Label3", about.Label3},
-            {&about, "Button1", about.Button1}, {&about, "Timer1", about.Timer1},
+            {&help, "HelpFormPgCtrl", help.HelpFormPgCtrl},
+            {&help, "DescriptionTabSheet", help.DescriptionTabSheet},
+            {&help, "TabSheet1", help.TabSheet1},
+            {&help, "SoundTabSheet", help.SoundTabSheet},
+            {&help, "AboutTabSheet", help.AboutTabSheet},
+            {&help, "OffersTabSheet", help.OffersTabSheet},
+            {&help, "DescriptionPanel", help.DescriptionPanel},
+            {&help, "ControlsPanel", help.ControlsPanel},
+            {&help, "SoundPanel", help.SoundPanel},
+            {&help, "HistoryPanel", help.HistoryPanel},
+            {&help, "OffersPanel", help.OffersPanel},
+            {&help, "DescriptionImage", help.DescriptionImage},
+            {&help, "ControlsImage", help.ControlsImage},
+            {&help, "SoundImage", help.SoundImage},
+            {&help, "HistoryImage", help.HistoryImage},
+            {&help, "OffersImage", help.OffersImage},
+            {&help, "ControlsScrollBar", help.ControlsScrollBar},
+            {&help, "SoundScrollBar", help.SoundScrollBar},
+            {&help, "Label1", help.Label1},
+            {&help, "Timer1", help.Timer1},
+            {&about, "Panel1", about.Panel1},
+            {&about, "Image1", about.Image1},
+            {&about, "Label2", about.Label2},
+            {&about, "Bevel1", about.Bevel1},
+            {&about, "Label1", about.Label1},
+            {&about, "ProgramIcon", about.ProgramIcon},
+            {&about, "RealizImage", about.RealizImage},
+            {&about, "Label5", about.Label5},
+            {&about, "PrgImage", about.PrgImage},
+            {&about, "Label4", about.Label4},
+            {&about, "WebImage", about.WebImage},
+            {&about, "Label3", about.Label3},
+            {&about, "Button1", about.Button1},
+            {&about, "Timer1", about.Timer1},
         };
         for (const auto& c : cases) {
             const QList<QObject*> found = c.Form->findChildren<QObject*>(QLatin1String(c.Name));
@@ -451,8 +473,10 @@ private slots:
                 window->show();
                 QVERIFY(QTest::qWaitForWindowExposed(window));
                 const QPoint centre = window->frameGeometry().center();
-                QVERIFY2((centre - middle).manhattanLength() <= 2,
-                         qPrintable(QString("%1 at %2,%3").arg(window->windowTitle()).arg(centre.x()).arg(centre.y())));
+                QVERIFY2(
+                    (centre - middle).manhattanLength() <= 2,
+                    qPrintable(
+                        QString("%1 at %2,%3").arg(window->windowTitle()).arg(centre.x()).arg(centre.y())));
                 window->move(0, 0);
                 window->hide();
             }
@@ -483,18 +507,18 @@ private slots:
         QCOMPARE(LinkText().size(), 20);
         const QString head = "mailto:author@bk.test?subject=Brikkamo%20v1.04%20";
         QCOMPARE(head.size(), 49);
-        const QString first = head + "note%20to%20the%20maker" + "&body=" + "Hello!" +
-                              "%20Here%20is%20my%20note:%0A";
-        const QString second = head + "player%20feedback" + "&body=" + "Hello!" +
-                               "%20I%20would%20like%20to%20say";
+        const QString first =
+            head + "note%20to%20the%20maker" + "&body=" + "Hello!" + "%20Here%20is%20my%20note:%0A";
+        const QString second =
+            head + "player%20feedback" + "&body=" + "Hello!" + "%20I%20would%20like%20to%20say";
         QCOMPARE(FirstMailLink(), first);
         QCOMPARE(SecondMailLink(), second);
         QCOMPARE(FirstMailLink().size(), 49 + 23 + 6 + 6 + 28);
         QCOMPARE(SecondMailLink().size(), 49 + 17 + 6 + 6 + 30);
 
-        const QList<TCipherKey> keys = {LinkTextKey, MailHeadKey, FirstSubjectKey, SecondSubjectKey,
-                                        GreetingKey, FirstTailKey, SecondTailKey, SiteKey,
-                                        ContactKey, ResultKey};
+        const QList<TCipherKey> keys = {LinkTextKey, MailHeadKey,  FirstSubjectKey, SecondSubjectKey,
+                                        GreetingKey, FirstTailKey, SecondTailKey,   SiteKey,
+                                        ContactKey,  ResultKey};
         for (int i = 0; i < keys.size(); ++i)
             for (int j = i + 1; j < keys.size(); ++j)
                 QVERIFY(keys[i].Exponent != keys[j].Exponent || keys[i].Modulus != keys[j].Modulus);
@@ -553,11 +577,16 @@ private slots:
         } states[] = {{true, false}, {true, true}, {false, false}};
         for (const Way& way : ways)
             for (const State& s : states) {
-                const QByteArray name = QByteArray(way.Name) + (s.Paused ? " paused" : s.Running ? " running" : " idle");
+                const QByteArray name = QByteArray(way.Name) + (s.Paused    ? " paused"
+                                                                : s.Running ? " running"
+                                                                            : " idle");
                 GameRunning = s.Running;
                 main->PauseTB->setChecked(s.Paused);
                 const bool ticking = s.Running && !s.Paused;
-                if (ticking) main->Timer1->start(); else main->Timer1->stop();
+                if (ticking)
+                    main->Timer1->start();
+                else
+                    main->Timer1->stop();
                 bool shown = false;
                 bool tickingWhileOpen = true;
                 QTimer::singleShot(0, this, [&] {

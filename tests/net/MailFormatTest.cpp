@@ -28,8 +28,7 @@ TEST(MailFormat, RecipientEntriesYieldTheirAddress) {
         {"<>", ""},
         {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MailFormat::ExtractAddress(c.Entry), c.Address) << c.Entry;
+    for (const Case& c : cases) EXPECT_EQ(MailFormat::ExtractAddress(c.Entry), c.Address) << c.Entry;
 }
 
 TEST(MailFormat, Base64LinesHold45BytesEach) {
@@ -39,8 +38,7 @@ TEST(MailFormat, Base64LinesHold45BytesEach) {
     } cases[] = {{0, {}}, {1, {4}}, {45, {60}}, {46, {60, 4}}, {90, {60, 60}}, {100, {60, 60, 16}}};
     for (const Case& c : cases) {
         QByteArray data(c.Size, '\0');
-        for (int i = 0; i < c.Size; ++i)
-            data[i] = char(i * 7);
+        for (int i = 0; i < c.Size; ++i) data[i] = char(i * 7);
         const QByteArray text = MailFormat::Base64Lines(data);
         QList<QByteArray> lines = text.split('\n');
         ASSERT_TRUE(lines.takeLast().isEmpty()) << c.Size;  // every line ends CR LF
@@ -61,8 +59,7 @@ TEST(MailFormat, BoundaryHasSixLettersFromAToY) {
     const QString first = MailFormat::NewBoundary();
     EXPECT_TRUE(shape.match(first).hasMatch()) << first.toStdString();
     QString letters;
-    for (int i = 0; i < 200; ++i)
-        letters += MailFormat::NewBoundary().mid(25, 6);
+    for (int i = 0; i < 200; ++i) letters += MailFormat::NewBoundary().mid(25, 6);
     EXPECT_TRUE(letters.contains('a'));
     EXPECT_TRUE(letters.contains('y'));
     EXPECT_FALSE(letters.contains('z'));
@@ -81,8 +78,7 @@ TEST(MailFormat, TextBecomesWindows1251) {
         {QString::fromUtf8("a😀b"), "a?b"},  // one character outside the plane, one "?"
         {QString::fromUtf8("€"), "\x88"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MailFormat::EncodeText(c.Text), c.Bytes) << c.Text.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(MailFormat::EncodeText(c.Text), c.Bytes) << c.Text.toStdString();
 }
 
 TEST(MailFormat, HeaderLinesComeInTheirOrderAndOnlyWhenSet) {
@@ -97,9 +93,9 @@ TEST(MailFormat, HeaderLinesComeInTheirOrderAndOnlyWhenSet) {
     m.ReplyTo = "r@home.test";
     m.Date = "today";
     EXPECT_EQ(MailFormat::HeaderLines(m, TSubType::mtHtml, "us-ascii", ""),
-              (QStringList{"From: Player<p@home.test>", "To: a@bk.test,b@bk.test", "CC: c@bk.test", "Subject: S",
-                           "X-Mailer: Brikkamo", "Reply-To: r@home.test", "Date: today", "Mime-Version: 1.0",
-                           "Content-Type: text/html; charset=us-ascii"}));
+              (QStringList{"From: Player<p@home.test>", "To: a@bk.test,b@bk.test", "CC: c@bk.test",
+                           "Subject: S", "X-Mailer: Brikkamo", "Reply-To: r@home.test", "Date: today",
+                           "Mime-Version: 1.0", "Content-Type: text/html; charset=us-ascii"}));
 
     TMailMessage bare;
     bare.FromAddress = "p@home.test";
@@ -133,10 +129,8 @@ TEST(SmtpOverrides, EnvironmentNamesHostAndPort) {
         const char* WantHost;
         int WantPort;
     } cases[] = {
-        {nullptr, nullptr, "smtp.bk.test", 25},
-        {"127.0.0.1", "2525", "127.0.0.1", 2525},
-        {"", "0", "smtp.bk.test", 25},
-        {" localhost ", "70000", "localhost", 25},
+        {nullptr, nullptr, "smtp.bk.test", 25}, {"127.0.0.1", "2525", "127.0.0.1", 2525},
+        {"", "0", "smtp.bk.test", 25},          {" localhost ", "70000", "localhost", 25},
         {nullptr, "25x", "smtp.bk.test", 25},
     };
     for (const Case& c : cases) {

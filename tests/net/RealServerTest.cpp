@@ -25,13 +25,11 @@ protected:
         Server->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         Server->start("/usr/bin/python3",
                       {QStringLiteral(BRIKKAMO_SOURCE_DIR "/tests/net/smtp_sink.py"), Folder->path()});
-        if (Server->waitForReadyRead(15000))
-            Port = Server->readLine().trimmed().toUShort();
+        if (Server->waitForReadyRead(15000)) Port = Server->readLine().trimmed().toUShort();
     }
 
     static void TearDownTestSuite() {
-        if (Server->processId() > 0)
-            ::kill(pid_t(Server->processId()), SIGTERM);
+        if (Server->processId() > 0) ::kill(pid_t(Server->processId()), SIGTERM);
         Server->waitForFinished(5000);
         delete Server;
         delete Folder;
@@ -95,8 +93,7 @@ TEST_F(RealServer, AttachmentArrivesAsBase64LinesOf60) {
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("Stones.brk"));
     QByteArray contents;
-    for (int i = 0; i < 46; ++i)
-        contents.append(char(i * 37 + 11));
+    for (int i = 0; i < 46; ++i) contents.append(char(i * 37 + 11));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(contents);
@@ -114,24 +111,33 @@ TEST_F(RealServer, AttachmentArrivesAsBase64LinesOf60) {
     const QByteArray base64 = contents.toBase64();
     ASSERT_EQ(base64.size(), 64);
     EXPECT_TRUE(base64.endsWith("=="));
-    EXPECT_EQ(mail, "From: Player<player@home.test>\r\n"
-                    "To: author@bk.test\r\n"
-                    "Subject: New scheme\r\n"
-                    "Mime-Version: 1.0\r\n"
-                    "Content-Type: multipart/mixed; boundary=\"" + b + "\"\r\n"
-                    "\r\n"
-                    "\r\n"
-                    "--" + b + "\r\n"
-                    "Content-Type: text/plain; charset=us-ascii\r\n"
-                    "\r\n"
-                    "A scheme of mine.\r\n"
-                    "--" + b + "\r\n"
-                    "Content-Type: application/octet-stream; name=\"Stones.brk\"\r\n"
-                    "Content-Transfer-Encoding: base64\r\n"
-                    "Content-Disposition: attachment; filename=\"Stones.brk\"\r\n"
-                    "\r\n" +
-                    base64.left(60) + "\r\n" + base64.mid(60) + "\r\n"
-                    "--" + b + "--\r\n");
+    EXPECT_EQ(mail,
+              "From: Player<player@home.test>\r\n"
+              "To: author@bk.test\r\n"
+              "Subject: New scheme\r\n"
+              "Mime-Version: 1.0\r\n"
+              "Content-Type: multipart/mixed; boundary=\"" +
+                  b +
+                  "\"\r\n"
+                  "\r\n"
+                  "\r\n"
+                  "--" +
+                  b +
+                  "\r\n"
+                  "Content-Type: text/plain; charset=us-ascii\r\n"
+                  "\r\n"
+                  "A scheme of mine.\r\n"
+                  "--" +
+                  b +
+                  "\r\n"
+                  "Content-Type: application/octet-stream; name=\"Stones.brk\"\r\n"
+                  "Content-Transfer-Encoding: base64\r\n"
+                  "Content-Disposition: attachment; filename=\"Stones.brk\"\r\n"
+                  "\r\n" +
+                  base64.left(60) + "\r\n" + base64.mid(60) +
+                  "\r\n"
+                  "--" +
+                  b + "--\r\n");
     EXPECT_TRUE(Client.MailMessage.Attachments.isEmpty());
 }
 

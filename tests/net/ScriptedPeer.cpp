@@ -31,8 +31,7 @@ bool SendAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
+        if (n <= 0) return false;
         done += n;
     }
     return true;
@@ -82,23 +81,18 @@ TPeerReply TScriptedPeer::ReplyFor(const std::string& command) const {
             bestLength = start.size();
         }
     }
-    if (best)
-        return *best;
-    if (command.rfind("DATA", 0) == 0)
-        return {"354 go ahead\r\n"};
-    if (command.rfind("QUIT", 0) == 0)
-        return {"221 bye\r\n", true};
+    if (best) return *best;
+    if (command.rfind("DATA", 0) == 0) return {"354 go ahead\r\n"};
+    if (command.rfind("QUIT", 0) == 0) return {"221 bye\r\n", true};
     return {"250 ok\r\n"};
 }
 
 void TScriptedPeer::Run() {
     while (!FStop) {
         pollfd p{FListener, POLLIN, 0};
-        if (::poll(&p, 1, 10) <= 0)
-            continue;
+        if (::poll(&p, 1, 10) <= 0) continue;
         const int client = ::accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
+        if (client < 0) continue;
         Serve(client);
         ::close(client);
     }
@@ -107,31 +101,27 @@ void TScriptedPeer::Run() {
 void TScriptedPeer::Serve(int client) {
     // Answers one reply; false when the connection is to end.
     const auto answer = [&](const TPeerReply& reply) {
-        if (reply.Silent)
-            return true;
-        if (!SendAll(client, reply.Bytes))
-            return false;
+        if (reply.Silent) return true;
+        if (!SendAll(client, reply.Bytes)) return false;
         while (reply.Flood && !FStop) {
             pollfd p{client, POLLOUT, 0};
-            if (::poll(&p, 1, 10) > 0 && !SendAll(client, QByteArray(4096, 'x')))
-                return false;
+            if (::poll(&p, 1, 10) > 0 && !SendAll(client, QByteArray(4096, 'x'))) return false;
         }
         return !reply.Close && !reply.Flood;
     };
 
     const auto start = std::chrono::steady_clock::now();
-    while (!FStop && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(FScript.GreetingDelayMs))
+    while (!FStop &&
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(FScript.GreetingDelayMs))
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     FGreetingSent = true;
-    if (!answer(FScript.Greeting))
-        return;
+    if (!answer(FScript.Greeting)) return;
 
     QByteArray input;
     bool inData = false;
     while (!FStop) {
         pollfd p{client, POLLIN, 0};
-        if (::poll(&p, 1, 10) <= 0)
-            continue;
+        if (::poll(&p, 1, 10) <= 0) continue;
         char chunk[4096];
         const ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
         if (got <= 0) {
@@ -146,8 +136,7 @@ void TScriptedPeer::Serve(int client) {
             if (inData) {
                 if (line != ".\r\n") {
                     std::lock_guard lock(FMutex);
-                    if (FScript.KeepData)
-                        FData += line;
+                    if (FScript.KeepData) FData += line;
                     continue;
                 }
                 inData = false;
@@ -160,10 +149,8 @@ void TScriptedPeer::Serve(int client) {
                 FCommands.push_back(command);
             }
             const TPeerReply reply = ReplyFor(command);
-            if (command.rfind("DATA", 0) == 0 && reply.Bytes.startsWith("354"))
-                inData = true;
-            if (!answer(reply))
-                return;
+            if (command.rfind("DATA", 0) == 0 && reply.Bytes.startsWith("354")) inData = true;
+            if (!answer(reply)) return;
         }
     }
 }
@@ -171,8 +158,7 @@ void TScriptedPeer::Serve(int client) {
 QByteArray RandomBytes(int size, unsigned seed) {
     std::mt19937 random(seed);
     QByteArray bytes(size, '\0');
-    for (char& b : bytes)
-        b = char(random());
+    for (char& b : bytes) b = char(random());
     return bytes;
 }
 

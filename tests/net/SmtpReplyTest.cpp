@@ -33,8 +33,8 @@ TEST(SmtpReply, WellFormedRepliesGiveTheirCodeAndLength) {
 }
 
 TEST(SmtpReply, AnUnfinishedReplyWaitsForMore) {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("250 o"), QByteArray("250-a\r\n"),
-                                   QByteArray("250-a\r\n250 b")}) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("250 o"), QByteArray("250-a\r\n"), QByteArray("250-a\r\n250 b")}) {
         const TSmtpReplyParse r = ParseSmtpReply(bytes);
         EXPECT_FALSE(r.Complete) << bytes.constData();
         EXPECT_EQ(r.Error, "") << bytes.constData();

@@ -54,8 +54,12 @@ struct TWiredClient {
         Client.OnSendStart = [this](TSmtpClient&) { Events.push_back("SendStart"); };
         Client.OnFailure = [this](TSmtpClient&) { Events.push_back("Failure"); };
         Client.OnAuthenticationFailed = [this](bool&) { Events.push_back("AuthenticationFailed"); };
-        Client.OnRecipientNotFound = [this](TSmtpClient&, const QString&) { Events.push_back("RecipientNotFound"); };
-        Client.OnAttachmentNotFound = [this](TSmtpClient&, const QString&) { Events.push_back("AttachmentNotFound"); };
+        Client.OnRecipientNotFound = [this](TSmtpClient&, const QString&) {
+            Events.push_back("RecipientNotFound");
+        };
+        Client.OnAttachmentNotFound = [this](TSmtpClient&, const QString&) {
+            Events.push_back("AttachmentNotFound");
+        };
         Client.OnDisconnect = [this](TSmtpClient&) { Events.push_back("Disconnect"); };
     }
 
@@ -71,14 +75,13 @@ struct TWiredClient {
 
     std::string EventList() const {
         std::string all;
-        for (const std::string& e : Events)
-            all += (all.empty() ? "" : ",") + e;
+        for (const std::string& e : Events) all += (all.empty() ? "" : ",") + e;
         return all;
     }
 };
 
-const TCommands FullSession = {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "RCPT TO:<author@bk.test>",
-                               "DATA",        ".",    "QUIT"};
+const TCommands FullSession = {
+    "HELO author", "RSET", "MAIL FROM:<player@home.test>", "RCPT TO:<author@bk.test>", "DATA", ".", "QUIT"};
 
 struct TSessionCase {
     const char* Name;
@@ -99,11 +102,17 @@ const TSessionCase SessionCases[] = {
      },
      nullptr, "", "Connect,SendStart,Success,Disconnect", FullSession},
     {"a 554 greeting is the error, after QUIT and close",
-     [](TPeerScript& s) { s.Greeting = Line("554 no service"); }, nullptr, "554 no service", "Disconnect",
+     [](TPeerScript& s) { s.Greeting = Line("554 no service"); },
+     nullptr,
+     "554 no service",
+     "Disconnect",
      {"QUIT"}},
     {"HELO refused offers the handler once, then fails without MAIL FROM",
-     [](TPeerScript& s) { s.Replies["HELO"] = Line("550 who are you"); }, nullptr, "Authentication failed",
-     "AuthenticationFailed,Disconnect", {"HELO author", "QUIT"}},
+     [](TPeerScript& s) { s.Replies["HELO"] = Line("550 who are you"); },
+     nullptr,
+     "Authentication failed",
+     "AuthenticationFailed,Disconnect",
+     {"HELO author", "QUIT"}},
     {"a handled HELO refusal sends HELO once more, and a second refusal fails",
      [](TPeerScript& s) { s.Replies["HELO"] = Line("550 who are you"); },
      [](TWiredClient& w) {
@@ -112,44 +121,77 @@ const TSessionCase SessionCases[] = {
              handled = true;
          };
      },
-     "Authentication failed", "AuthenticationFailed,Disconnect", {"HELO author", "HELO author", "QUIT"}},
+     "Authentication failed",
+     "AuthenticationFailed,Disconnect",
+     {"HELO author", "HELO author", "QUIT"}},
     {"a refused recipient does not stop the mail",
      [](TPeerScript& s) { s.Replies["RCPT TO:<nobody"] = Line("550 no such user"); },
-     [](TWiredClient& w) { w.Client.MailMessage.ToAddress = {"Nobody <nobody@bk.test>", "author@bk.test"}; }, "",
+     [](TWiredClient& w) {
+         w.Client.MailMessage.ToAddress = {"Nobody <nobody@bk.test>", "author@bk.test"};
+     },
+     "",
      "Connect,SendStart,RecipientNotFound,Success,Disconnect",
-     {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "RCPT TO:<nobody@bk.test>", "RCPT TO:<author@bk.test>",
-      "DATA", ".", "QUIT"}},
+     {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "RCPT TO:<nobody@bk.test>",
+      "RCPT TO:<author@bk.test>", "DATA", ".", "QUIT"}},
     {"a refused end of data fires OnFailure before the error",
      [](TPeerScript& s) { s.Replies["."] = Line("554 rejected"); }, nullptr, "554 rejected",
      "Connect,SendStart,Failure,Disconnect", FullSession},
     {"a refused RSET ends the send",
-     [](TPeerScript& s) { s.Replies["RSET"] = Line("421 closing"); }, nullptr, "421 closing",
-     "Connect,SendStart,Disconnect", {"HELO author", "RSET", "QUIT"}},
+     [](TPeerScript& s) { s.Replies["RSET"] = Line("421 closing"); },
+     nullptr,
+     "421 closing",
+     "Connect,SendStart,Disconnect",
+     {"HELO author", "RSET", "QUIT"}},
     {"a refused QUIT is raised after the close",
-     [](TPeerScript& s) { s.Replies["QUIT"] = {"500 not now\r\n", true}; }, nullptr, "500 not now",
-     "Connect,SendStart,Success,Disconnect", FullSession},
+     [](TPeerScript& s) {
+         s.Replies["QUIT"] = {"500 not now\r\n", true};
+     },
+     nullptr, "500 not now", "Connect,SendStart,Success,Disconnect", FullSession},
     {"a peer hanging up in the middle of a reply is an error, not a success",
-     [](TPeerScript& s) { s.Replies["MAIL"] = {"250-part", true}; }, nullptr, "Connection closed by server",
-     "Connect,SendStart,Disconnect", {"HELO author", "RSET", "MAIL FROM:<player@home.test>"}},
+     [](TPeerScript& s) {
+         s.Replies["MAIL"] = {"250-part", true};
+     },
+     nullptr,
+     "Connection closed by server",
+     "Connect,SendStart,Disconnect",
+     {"HELO author", "RSET", "MAIL FROM:<player@home.test>"}},
     {"a peer hanging up in a multi-line greeting is an error",
-     [](TPeerScript& s) { s.Greeting = {"220-first\r\n", true}; }, nullptr, "Connection closed by server",
-     "Disconnect", {}},
+     [](TPeerScript& s) {
+         s.Greeting = {"220-first\r\n", true};
+     },
+     nullptr,
+     "Connection closed by server",
+     "Disconnect",
+     {}},
     {"a peer that never greets ends with the time-out",
-     [](TPeerScript& s) { s.Greeting = {"", false, true}; }, [](TWiredClient& w) { w.Client.TimeOut = 150; },
-     "Socket readln aborted", "Disconnect", {"QUIT"}},
+     [](TPeerScript& s) {
+         s.Greeting = {"", false, true};
+     },
+     [](TWiredClient& w) { w.Client.TimeOut = 150; },
+     "Socket readln aborted",
+     "Disconnect",
+     {"QUIT"}},
     {"a reply that never ends its line is refused at 64 KiB",
-     [](TPeerScript& s) { s.Replies["HELO"] = {"250 ", false, false, true}; }, nullptr, "Reply line too long",
-     "Disconnect", {"HELO author"}},
+     [](TPeerScript& s) {
+         s.Replies["HELO"] = {"250 ", false, false, true};
+     },
+     nullptr,
+     "Reply line too long",
+     "Disconnect",
+     {"HELO author"}},
     {"a missing attachment fails before any mail command",
      nullptr,
      [](TWiredClient& w) { w.Client.MailMessage.Attachments = {"/nonexistent/scheme.brk"}; },
-     "Cannot open file \"/nonexistent/scheme.brk\"", "Connect,AttachmentNotFound,Disconnect",
+     "Cannot open file \"/nonexistent/scheme.brk\"",
+     "Connect,AttachmentNotFound,Disconnect",
      {"HELO author", "QUIT"}},
     {"a mail without sender is an incomplete header",
-     nullptr, [](TWiredClient& w) { w.Client.MailMessage.FromAddress.clear(); }, "Incomplete Header",
-     "Connect,Disconnect", {"HELO author", "QUIT"}},
-    {"a second send while one is under way does nothing",
      nullptr,
+     [](TWiredClient& w) { w.Client.MailMessage.FromAddress.clear(); },
+     "Incomplete Header",
+     "Connect,Disconnect",
+     {"HELO author", "QUIT"}},
+    {"a second send while one is under way does nothing", nullptr,
      [](TWiredClient& w) {
          w.Client.OnSendStart = [&w](TSmtpClient& c) {
              w.Events.push_back("SendStart");
@@ -165,31 +207,49 @@ const TSessionCase SessionCases[] = {
              c.Connect();
          };
      },
-     "Already connected", "Connect,Disconnect", {"HELO author", "QUIT"}},
+     "Already connected",
+     "Connect,Disconnect",
+     {"HELO author", "QUIT"}},
 };
 
 // Well-formed refusals at every step end as the thresholds say: HELO fails from
 // 300, a refused recipient alone stops nothing, every other command from 400.
 const TCommands UpToMail = {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "QUIT"};
 const TCommands UpToData = {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "RCPT TO:<author@bk.test>",
-                            "DATA", "QUIT"};
+                            "DATA",        "QUIT"};
 const char* const RecipientRefused = "Connect,SendStart,RecipientNotFound,Success,Disconnect";
 
 const TSessionCase RefusalCases[] = {
-    {"greeting 421", [](TPeerScript& s) { s.Greeting = Line("421 busy"); }, nullptr, "421 busy", "Disconnect",
+    {"greeting 421",
+     [](TPeerScript& s) { s.Greeting = Line("421 busy"); },
+     nullptr,
+     "421 busy",
+     "Disconnect",
      {"QUIT"}},
-    {"HELO 300", [](TPeerScript& s) { s.Replies["HELO"] = Line("300 odd"); }, nullptr, "Authentication failed",
-     "AuthenticationFailed,Disconnect", {"HELO author", "QUIT"}},
-    {"HELO 421", [](TPeerScript& s) { s.Replies["HELO"] = Line("421 later"); }, nullptr, "Authentication failed",
-     "AuthenticationFailed,Disconnect", {"HELO author", "QUIT"}},
-    {"HELO 554", [](TPeerScript& s) { s.Replies["HELO"] = Line("554 no"); }, nullptr, "Authentication failed",
-     "AuthenticationFailed,Disconnect", {"HELO author", "QUIT"}},
+    {"HELO 300",
+     [](TPeerScript& s) { s.Replies["HELO"] = Line("300 odd"); },
+     nullptr,
+     "Authentication failed",
+     "AuthenticationFailed,Disconnect",
+     {"HELO author", "QUIT"}},
+    {"HELO 421",
+     [](TPeerScript& s) { s.Replies["HELO"] = Line("421 later"); },
+     nullptr,
+     "Authentication failed",
+     "AuthenticationFailed,Disconnect",
+     {"HELO author", "QUIT"}},
+    {"HELO 554",
+     [](TPeerScript& s) { s.Replies["HELO"] = Line("554 no"); },
+     nullptr,
+     "Authentication failed",
+     "AuthenticationFailed,Disconnect",
+     {"HELO author", "QUIT"}},
     {"MAIL FROM 400", [](TPeerScript& s) { s.Replies["MAIL"] = Line("400 later"); }, nullptr, "400 later",
      "Connect,SendStart,Disconnect", UpToMail},
     {"MAIL FROM 550", [](TPeerScript& s) { s.Replies["MAIL"] = Line("550 no"); }, nullptr, "550 no",
      "Connect,SendStart,Disconnect", UpToMail},
-    {"RCPT TO 450", [](TPeerScript& s) { s.Replies["RCPT"] = Line("450 later"); }, nullptr, "", RecipientRefused,
-     FullSession},
+    {"RCPT TO 450", [](TPeerScript& s) { s.Replies["RCPT"] = Line("450 later"); }, nullptr, "",
+     RecipientRefused, FullSession},
     {"RCPT TO 550", [](TPeerScript& s) { s.Replies["RCPT"] = Line("550 no"); }, nullptr, "", RecipientRefused,
      FullSession},
     {"DATA 400", [](TPeerScript& s) { s.Replies["DATA"] = Line("400 later"); }, nullptr, "400 later",
@@ -205,28 +265,45 @@ const TSessionCase RefusalCases[] = {
 // Replies that are no replies end the send as a failure, never as delivered.
 // With bytes still waiting the client hangs up without QUIT: no answer to it could be told apart.
 const TSessionCase MalformedCases[] = {
-    {"a word instead of a code", [](TPeerScript& s) { s.Replies["HELO"] = Line("hello"); }, nullptr,
-     "Malformed reply", "Disconnect", {"HELO author", "QUIT"}},
+    {"a word instead of a code",
+     [](TPeerScript& s) { s.Replies["HELO"] = Line("hello"); },
+     nullptr,
+     "Malformed reply",
+     "Disconnect",
+     {"HELO author", "QUIT"}},
     {"two digits", [](TPeerScript& s) { s.Replies["MAIL"] = Line("25 ok"); }, nullptr, "Malformed reply",
      "Connect,SendStart,Disconnect", UpToMail},
     {"a megabyte of random bytes to the end of data",
-     [](TPeerScript& s) { s.Replies["."] = {RandomBytes(1 << 20)}; }, nullptr, "Malformed reply",
-     "Connect,SendStart,Disconnect", {"HELO author", "RSET", "MAIL FROM:<player@home.test>",
-                                      "RCPT TO:<author@bk.test>", "DATA", "."}},
+     [](TPeerScript& s) { s.Replies["."] = {RandomBytes(1 << 20)}; },
+     nullptr,
+     "Malformed reply",
+     "Connect,SendStart,Disconnect",
+     {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "RCPT TO:<author@bk.test>", "DATA", "."}},
     {"a multi-line reply ending in 554",
      [](TPeerScript& s) { s.Replies["."] = {"250-queued\r\n554 rejected\r\n"}; }, nullptr,
      "Reply code changes inside a multi-line reply", "Connect,SendStart,Disconnect", FullSession},
     {"replies sent with the greeting",
-     [](TPeerScript& s) { s.Greeting = {"220 hi\r\n250 ok\r\n250 ok\r\n250 ok\r\n250 ok\r\n354 go\r\n250 ok\r\n"}; },
-     nullptr, "Reply before its command", "Disconnect", {}},
-    {"two replies to HELO", [](TPeerScript& s) { s.Replies["HELO"] = {"250 hello\r\n250 ok\r\n"}; }, nullptr,
-     "Reply before its command", "Connect,SendStart,Disconnect", {"HELO author"}},
+     [](TPeerScript& s) {
+         s.Greeting = {"220 hi\r\n250 ok\r\n250 ok\r\n250 ok\r\n250 ok\r\n354 go\r\n250 ok\r\n"};
+     },
+     nullptr,
+     "Reply before its command",
+     "Disconnect",
+     {}},
+    {"two replies to HELO",
+     [](TPeerScript& s) { s.Replies["HELO"] = {"250 hello\r\n250 ok\r\n"}; },
+     nullptr,
+     "Reply before its command",
+     "Connect,SendStart,Disconnect",
+     {"HELO author"}},
     {"the end of data answered early",
      [](TPeerScript& s) {
          s.Replies["DATA"] = {"354 go\r\n250 taken\r\n"};
          s.Replies["."] = Line("554 rejected");
      },
-     nullptr, "Reply before its command", "Connect,SendStart,Disconnect",
+     nullptr,
+     "Reply before its command",
+     "Connect,SendStart,Disconnect",
      {"HELO author", "RSET", "MAIL FROM:<player@home.test>", "RCPT TO:<author@bk.test>", "DATA"}},
 };
 
@@ -237,12 +314,10 @@ class SmtpSession : public testing::TestWithParam<TSessionCase> {};
 TEST_P(SmtpSession, CommandsEventsAndErrorFollowThePeer) {
     const TSessionCase& c = GetParam();
     TPeerScript script;
-    if (c.Script)
-        c.Script(script);
+    if (c.Script) c.Script(script);
     TScriptedPeer peer(script);
     TWiredClient w(peer.Port());
-    if (c.Setup)
-        c.Setup(w);
+    if (c.Setup) c.Setup(w);
 
     EXPECT_EQ(w.Run(), c.Error);
     EXPECT_EQ(w.EventList(), c.Events);
@@ -254,8 +329,7 @@ TEST_P(SmtpSession, CommandsEventsAndErrorFollowThePeer) {
 std::string CaseName(const testing::TestParamInfo<TSessionCase>& info) {
     std::string name;
     for (const char* p = info.param.Name; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p)))
-            name += *p;
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
     return name;
 }
 
@@ -325,9 +399,9 @@ TEST(SmtpWire, LineBreaksInValuesInjectNothing) {
     m.Body = {"text\r\n.\r\nMAIL FROM:<eve@home.test>", "more\n\rlines"};
     ASSERT_EQ(w.Run(), "");
 
-    EXPECT_EQ(peer.Commands(), (TCommands{"HELO author  RSET", "RSET",
-                                          "MAIL FROM:<eve@home.test>  RCPT TO:<victim@bk.test>",
-                                          "RCPT TO:<author@bk.test  RSET>", "DATA", ".", "QUIT"}));
+    EXPECT_EQ(peer.Commands(),
+              (TCommands{"HELO author  RSET", "RSET", "MAIL FROM:<eve@home.test>  RCPT TO:<victim@bk.test>",
+                         "RCPT TO:<author@bk.test  RSET>", "DATA", ".", "QUIT"}));
     const QByteArray data = peer.Data();
     for (const char* forbidden : {"\r\nBcc:", "\r\nX-Evil:", "\r\nRSET"})
         EXPECT_FALSE(data.contains(forbidden)) << forbidden;
@@ -393,8 +467,7 @@ TEST(SmtpConnect, InvalidHostHandlerMayNameAnotherHost) {
     TWiredClient w(peer.Port());
     w.Client.Host = "no.such.host";
     TSocketClient::SetResolver([](const std::string& host) -> std::optional<uint32_t> {
-        if (host == "good.host")
-            return htonl(INADDR_LOOPBACK);
+        if (host == "good.host") return htonl(INADDR_LOOPBACK);
         return std::nullopt;
     });
     w.Client.OnInvalidHost = [&w](bool& handled) {
@@ -425,8 +498,7 @@ TEST(SmtpResponsiveness, TimersFireWhileTheClientWaits) {
     QTimer timer;
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (ticks++ == 0)
-            greetedAtFirstTick = peer.GreetingSent();
+        if (ticks++ == 0) greetedAtFirstTick = peer.GreetingSent();
     });
     timer.start();
     QElapsedTimer clock;

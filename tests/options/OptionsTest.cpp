@@ -37,13 +37,14 @@ namespace {
 
 // Music schemes beside the shipped ones: records padded with spaces (kept) and
 // with tabs (dropped), and a scheme none of whose records names a file.
-const QByteArray PaddedScheme = "  Night Shift.mid  \r\n"
-                                "\tTower Waltz.mid\r\n"
-                                "Tower Waltz.mid\t\r\n"
-                                "\r\n"
-                                "   \r\n"
-                                "Cloud Hopper.mid \r\n"
-                                "Missing.mid\r\n";
+const QByteArray PaddedScheme =
+    "  Night Shift.mid  \r\n"
+    "\tTower Waltz.mid\r\n"
+    "Tower Waltz.mid\t\r\n"
+    "\r\n"
+    "   \r\n"
+    "Cloud Hopper.mid \r\n"
+    "Missing.mid\r\n";
 const QByteArray EmptyScheme = "\tCloud Hopper.mid\r\nMissing.mid\r\n  \r\n";
 
 QByteArray ReadFile(const QString& path) {
@@ -162,7 +163,9 @@ private slots:
         QVERIFY(!form.SoundOn() && !fromThread());  // no sound file: disabled
         form.OfferSound(true);
         QVERIFY(form.SoundOn() && fromThread());
-        struct Case { bool enabled, checked; } cases[] = {{true, false}, {false, true}, {true, true}};
+        struct Case {
+            bool enabled, checked;
+        } cases[] = {{true, false}, {false, true}, {true, true}};
         for (const Case& c : cases) {
             form.SoundCB->setEnabled(c.enabled);
             form.SoundCB->setChecked(c.checked);
@@ -198,10 +201,14 @@ private slots:
         const struct {
             QAbstractButton* Button;
             const char* Text;
-        } buttons[] = {{F->ShowNextBrickCB, "Show next brick"}, {F->ShufflingCB, "Shuffling"},
-                       {F->SoundCB, "Sound"},                   {F->MusicCB, "Music"},
-                       {F->GameTypeRG->Item(0), "Brikka"},      {F->GameTypeRG->Item(1), "Pentikka"},
-                       {F->GameTypeRG->Item(2), "Heapikka"},    {F->CreateNewSchemeSB, "Create new scheme"},
+        } buttons[] = {{F->ShowNextBrickCB, "Show next brick"},
+                       {F->ShufflingCB, "Shuffling"},
+                       {F->SoundCB, "Sound"},
+                       {F->MusicCB, "Music"},
+                       {F->GameTypeRG->Item(0), "Brikka"},
+                       {F->GameTypeRG->Item(1), "Pentikka"},
+                       {F->GameTypeRG->Item(2), "Heapikka"},
+                       {F->CreateNewSchemeSB, "Create new scheme"},
                        {F->DefaultSB, "Default"}};
         for (const auto& b : buttons) {
             QCOMPARE(b.Button->text(), QString::fromLatin1(b.Text));
@@ -249,8 +256,8 @@ private slots:
                 QVERIFY(!F->ShowNextBrickCB->isEnabled());
                 QVERIFY(!F->GameTypeRG->isEnabled());
                 for (QWidget* w : std::initializer_list<QWidget*>{F->BricksSchemeCB, F->RedTB, F->DefaultSB,
-                                                                 F->SoundCB, F->MusicCB, F->ShufflingCB,
-                                                                 F->SchemeCB, F->CreateNewSchemeSB})
+                                                                  F->SoundCB, F->MusicCB, F->ShufflingCB,
+                                                                  F->SchemeCB, F->CreateNewSchemeSB})
                     QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
                 Choose(F->BricksSchemeCB, "Scheme01.brk");
                 ClickBox(F->SoundCB);
@@ -412,10 +419,14 @@ private slots:
     void checkBoxesActOnThePlayersClickOnly_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("key");
-        QTest::newRow("preview") << "ShowNextBrickCB" << "Show next brick";
-        QTest::newRow("sound") << "SoundCB" << "Sound";
-        QTest::newRow("music") << "MusicCB" << "Music";
-        QTest::newRow("shuffling") << "ShufflingCB" << "Shuffling music";
+        QTest::newRow("preview") << "ShowNextBrickCB"
+                                 << "Show next brick";
+        QTest::newRow("sound") << "SoundCB"
+                               << "Sound";
+        QTest::newRow("music") << "MusicCB"
+                               << "Music";
+        QTest::newRow("shuffling") << "ShufflingCB"
+                                   << "Shuffling music";
     }
     void checkBoxesActOnThePlayersClickOnly() {
         QFETCH(QString, box);

@@ -21,7 +21,9 @@ const TCase Cases[] = {
     {"a Latin accent, then the rest", QString::fromUtf8("Müller Hans"), "M?ller Hans"},
     {"two accents apart", QString::fromUtf8("Jörg Ünal"), "J?rg ?nal"},
     {"Cyrillic", QString::fromUtf8("Ёжик Москва"), "\xA8\xE6\xE8\xEA \xCC\xEE\xF1\xEA\xE2\xE0"},
-    {"the numero sign and guillemets", QString::fromUtf8("№5 «да»"), "\xB9" "5 \xAB\xE4\xE0\xBB"},
+    {"the numero sign and guillemets", QString::fromUtf8("№5 «да»"),
+     "\xB9"
+     "5 \xAB\xE4\xE0\xBB"},
     {"an emoji is one character", QString::fromUtf8("a😀b"), "a?b"},
     {"a Cyrillic letter after a bad one", QString::fromUtf8("ü Я"), "? \xDF"},
     {"a lone surrogate", QString(QChar(0xD800)) + QLatin1Char('x'), "?x"},

@@ -17,13 +17,16 @@
 
 enum class TDiskKind { Seam, Tmpfs };
 
-inline const char* DiskName(TDiskKind kind) { return kind == TDiskKind::Seam ? "file layer seam" : "tiny tmpfs"; }
+inline const char* DiskName(TDiskKind kind) {
+    return kind == TDiskKind::Seam ? "file layer seam" : "tiny tmpfs";
+}
 
 class TFullDisk {
 public:
     explicit TFullDisk(TDiskKind kind) : Kind(kind) {
         if (Kind == TDiskKind::Tmpfs)
-            Mounted = ::mount("tmpfs", QFile::encodeName(Dir.path()).constData(), "tmpfs", 0, "size=64k") == 0;
+            Mounted =
+                ::mount("tmpfs", QFile::encodeName(Dir.path()).constData(), "tmpfs", 0, "size=64k") == 0;
     }
     ~TFullDisk() {
         SetSaveSpaceForTests(-1);
@@ -49,8 +52,10 @@ public:
         QFile filler(Dir.filePath(QStringLiteral(".filler")));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
         const QByteArray page(4096, 'f');
-        while (filler.write(page) == page.size()) {}
-        while (filler.write("f", 1) == 1) {}
+        while (filler.write(page) == page.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
     }
     // Room again, for the save that must then succeed.
     void Free() {
@@ -59,7 +64,8 @@ public:
     }
     // The entries of the folder but the filler: no temporary file may stay.
     QStringList Entries() const {
-        QStringList names = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList names =
+            QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         names.removeAll(QStringLiteral(".filler"));
         return names;
     }

@@ -155,9 +155,13 @@ TEST_F(IniFileTest, ARefusedWriteThrowsWithTheFullPathAndKeepsTheFile) {
 // same writes in turn leave, in either case a refused write keeps the file.
 TEST_F(IniFileTest, ANewSectionInOneWriteIsWhatTheWritesInTurnLeave) {
     const QList<QPair<QString, QString>> entries = {
-        {"Size", "1"}, {"Game type", ""}, {"Background color", "$00B0FFFF"},
-        {"Name", QString::fromUtf8("\u041E\u043B\u0435\u0433 \u2116 5")}, {"City", "two\r\nlines"},
-        {"Email", "a=b"}, {"EmailYes", "0"}};
+        {"Size", "1"},
+        {"Game type", ""},
+        {"Background color", "$00B0FFFF"},
+        {"Name", QString::fromUtf8("\u041E\u043B\u0435\u0433 \u2116 5")},
+        {"City", "two\r\nlines"},
+        {"Email", "a=b"},
+        {"EmailYes", "0"}};
     const QString single = Dir.filePath("single.ini");
     QFile(single).open(QIODevice::WriteOnly);
     TIniFile bySingle(single);

@@ -13,7 +13,9 @@
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join(", ").toStdString() << '}'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{' << l.join(", ").toStdString() << '}';
+}
 
 namespace {
 
@@ -44,7 +46,8 @@ TEST(DecidePaths, TellsPortableFromInstalledCopies) {
         {"portable folder", Facts("/games/bk", true, true, false), false, "/games/bk/"},
         {"read-only folder holding Bricks", Facts("/games/bk", true, false, false), true, "/games/bk/"},
         {"bin and share prefix", Facts("/usr/games", false, false, true), true, "/usr/share/games/brikkamo/"},
-        {"prefix run by root", Facts("/opt/p/games", false, true, true), true, "/opt/p/share/games/brikkamo/"},
+        {"prefix run by root", Facts("/opt/p/games", false, true, true), true,
+         "/opt/p/share/games/brikkamo/"},
         {"Bricks beside it wins over share", Facts("/opt/p/games", true, true, true), false, "/opt/p/games/"},
         {"no data anywhere", Facts("/games/bk", false, true, false), false, "/games/bk/"},
     };
@@ -59,8 +62,10 @@ TEST(DecidePaths, TellsPortableFromInstalledCopies) {
         if (c.installed) {
             EXPECT_EQ(p.SettingsFile, "/home/ann/.config/brikkamo/Brikkamo.ini");
             EXPECT_EQ(p.ChampionsFile, "/home/ann/.local/share/brikkamo/BestRes.dat");
-            EXPECT_EQ(p.BricksFolders(), QStringList({"/home/ann/.local/share/brikkamo/Bricks/", p.DataFolder + "Bricks/"}));
-            EXPECT_EQ(p.MusicFolders(), QStringList({"/home/ann/.local/share/brikkamo/Music/", p.DataFolder + "Music/"}));
+            EXPECT_EQ(p.BricksFolders(),
+                      QStringList({"/home/ann/.local/share/brikkamo/Bricks/", p.DataFolder + "Bricks/"}));
+            EXPECT_EQ(p.MusicFolders(),
+                      QStringList({"/home/ann/.local/share/brikkamo/Music/", p.DataFolder + "Music/"}));
             EXPECT_EQ(p.PlayerBricks(), "/home/ann/.local/share/brikkamo/Bricks/");
         } else {
             // Every answer is the program folder, as it always was.
@@ -85,18 +90,27 @@ TEST(DecidePaths, FollowsTheXdgVariablesOfAnInstalledCopy) {
         const char* champions;
         const char* lock;
     } cases[] = {
-        {"unset", {}, "/home/ann/.config/brikkamo/Brikkamo.ini", "/home/ann/.local/share/brikkamo/BestRes.dat",
+        {"unset",
+         {},
+         "/home/ann/.config/brikkamo/Brikkamo.ini",
+         "/home/ann/.local/share/brikkamo/BestRes.dat",
          "/tmp/brikkamo-1000.lock"},
         {"set",
-         {{"XDG_CONFIG_HOME", "/x/conf"}, {"XDG_DATA_HOME", "/x/data/"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}},
-         "/x/conf/brikkamo/Brikkamo.ini", "/x/data/brikkamo/BestRes.dat", "/run/user/1000/brikkamo.lock"},
+         {{"XDG_CONFIG_HOME", "/x/conf"},
+          {"XDG_DATA_HOME", "/x/data/"},
+          {"XDG_RUNTIME_DIR", "/run/user/1000"}},
+         "/x/conf/brikkamo/Brikkamo.ini",
+         "/x/data/brikkamo/BestRes.dat",
+         "/run/user/1000/brikkamo.lock"},
         {"empty",
          {{"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", ""}, {"XDG_RUNTIME_DIR", ""}},
-         "/home/ann/.config/brikkamo/Brikkamo.ini", "/home/ann/.local/share/brikkamo/BestRes.dat",
+         "/home/ann/.config/brikkamo/Brikkamo.ini",
+         "/home/ann/.local/share/brikkamo/BestRes.dat",
          "/tmp/brikkamo-1000.lock"},
         {"relative",
          {{"XDG_CONFIG_HOME", "conf"}, {"XDG_DATA_HOME", "./data"}, {"XDG_RUNTIME_DIR", "run"}},
-         "/home/ann/.config/brikkamo/Brikkamo.ini", "/home/ann/.local/share/brikkamo/BestRes.dat",
+         "/home/ann/.config/brikkamo/Brikkamo.ini",
+         "/home/ann/.local/share/brikkamo/BestRes.dat",
          "/tmp/brikkamo-1000.lock"},
     };
     for (const Case& c : cases) {
@@ -148,8 +162,9 @@ TEST(MergedEntries, ListsThePlayersOwnFirstAndSortsByName) {
     const QString own = dir.filePath("own/"), shipped = dir.filePath("shipped/");
     QDir().mkpath(own);
     QDir().mkpath(shipped);
-    for (const QString& path : {own + "scheme02.brk", own + "Zed.brk", own + "note.txt", shipped + "Scheme01.brk",
-                                shipped + "Scheme02.brk", shipped + "a.brk", shipped + "A.BRK"}) {
+    for (const QString& path :
+         {own + "scheme02.brk", own + "Zed.brk", own + "note.txt", shipped + "Scheme01.brk",
+          shipped + "Scheme02.brk", shipped + "a.brk", shipped + "A.BRK"}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }

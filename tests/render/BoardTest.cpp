@@ -95,23 +95,32 @@ TEST_F(Board, AtSizeOneIsFramedAndSunk) {
         int x, y;
         QRgb colour;
     } pixels[] = {
-        {0, 0, Grey},     {1, 1, Grey},     {122, 0, Grey},   {123, 0, White},  {121, 1, Grey},
-        {122, 1, White},  {0, 242, Grey},   {0, 243, White},  {1, 241, Grey},   {1, 242, White},
-        {60, 0, Grey},    {60, 1, Grey},    {60, 243, White}, {60, 242, White}, {0, 100, Grey},
-        {1, 100, Grey},   {123, 100, White}, {122, 100, White},
-        {2, 2, LevelColour(1)}, {13, 13, LevelColour(1)}, {14, 2, Back}, {2, 14, Back}, {121, 241, Back},
+        {0, 0, Grey},      {1, 1, Grey},      {122, 0, Grey},         {123, 0, White},
+        {121, 1, Grey},    {122, 1, White},   {0, 242, Grey},         {0, 243, White},
+        {1, 241, Grey},    {1, 242, White},   {60, 0, Grey},          {60, 1, Grey},
+        {60, 243, White},  {60, 242, White},  {0, 100, Grey},         {1, 100, Grey},
+        {123, 100, White}, {122, 100, White}, {2, 2, LevelColour(1)}, {13, 13, LevelColour(1)},
+        {14, 2, Back},     {2, 14, Back},     {121, 241, Back},
     };
-    for (const auto& p : pixels)
-        EXPECT_EQ(Screen.Picture.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    for (const auto& p : pixels) EXPECT_EQ(Screen.Picture.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 TEST_F(Board, ComputeSizeRangeFollowsTheScreenHeight) {
     const struct {
         int height, step, count;
     } cases[] = {
-        {600, 1, 14}, {768, 2, 12}, {800, 2, 12}, {1024, 2, 18}, {1080, 2, 19}, {1200, 3, 15},
+        {600, 1, 14},
+        {768, 2, 12},
+        {800, 2, 12},
+        {1024, 2, 18},
+        {1080, 2, 19},
+        {1200, 3, 15},
         // Screens too low for a second size keep 12-pixel cells only.
-        {345, 1, 1}, {330, 1, 1}, {200, 1, 1}, {0, 1, 1}, {365, 1, 3},
+        {345, 1, 1},
+        {330, 1, 1},
+        {200, 1, 1},
+        {0, 1, 1},
+        {365, 1, 3},
     };
     for (const auto& c : cases) {
         Game.ComputeSizeRange(c.height);
@@ -157,8 +166,7 @@ TEST_F(Board, RotationOffTheRightWallMovesThePicture) {
     // Union of the standing box (column 10, rows 5..8) and the lying one.
     EXPECT_EQ(Game.DirtyRect, (TRect{74, 50, 122, 98}));
     EXPECT_EQ(Screen.Copies.back(), Rect(74, 50, 122, 98));
-    for (int column = 7; column <= 10; ++column)
-        EXPECT_EQ(OnScreen(column, 5), LevelColour(1)) << column;
+    for (int column = 7; column <= 10; ++column) EXPECT_EQ(OnScreen(column, 5), LevelColour(1)) << column;
     EXPECT_EQ(OnScreen(10, 6), Back);
 }
 
@@ -185,8 +193,7 @@ TEST_F(Board, RemovingTheOnlyFullRowRefreshesThatRow) {
     ASSERT_TRUE(Game.FindFullRows());
     Game.RemoveRowsAndShow();
     ASSERT_EQ(Screen.Copies, std::vector<QRect>{Rect(2, 230, 122, 242)});
-    for (int column = 1; column <= 10; ++column)
-        EXPECT_EQ(OnScreen(column, 20), Back) << column;
+    for (int column = 1; column <= 10; ++column) EXPECT_EQ(OnScreen(column, 20), Back) << column;
 }
 
 TEST_F(Board, ALevelReachedThroughRowsRepaintsTheStackDownToTheBottom) {
@@ -257,8 +264,7 @@ TEST_F(Board, FailedLoadSchemeKeepsThePicturesInUse) {
     EXPECT_THROW(Game.LoadScheme(bad, author), EBricksSchemeError);
     EXPECT_THROW(Game.LoadScheme(dir.filePath("missing.brk"), author), std::runtime_error);
     EXPECT_EQ(author, QStringLiteral("kept"));
-    for (size_t i = 1; i <= 10; ++i)
-        EXPECT_EQ(Game.Pictures[i], before[i]) << i;
+    for (size_t i = 1; i <= 10; ++i) EXPECT_EQ(Game.Pictures[i], before[i]) << i;
 
     Game.LoadScheme(QStringLiteral(BRIKKAMO_SOURCE_DIR "/data/Bricks/Scheme01.brk"), author);
     EXPECT_EQ(author, QStringLiteral("Brikkamo workshop"));
@@ -268,8 +274,7 @@ TEST_F(Board, FailedLoadSchemeKeepsThePicturesInUse) {
 TEST_F(Board, DrawsAtDeviceResolutionOnHighDensityScreens) {
     QImage stripes(24, 24, QImage::Format_RGB32);
     for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-            stripes.setPixel(x, y, (x / 2) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+        for (int x = 0; x < 24; ++x) stripes.setPixel(x, y, (x / 2) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
     Game.Pictures[1] = stripes;
     Settle(1, 1, 1);
     Resize(12, 2.0);

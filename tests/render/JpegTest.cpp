@@ -17,8 +17,7 @@ namespace {
 QImage Gradient(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), 128));
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), 128));
     return image;
 }
 
@@ -45,8 +44,7 @@ QByteArray EncodeOther(J_COLOR_SPACE space, int components, unsigned char value)
     c.input_components = components;
     c.in_color_space = space;
     jpeg_set_defaults(&c);
-    if (space == JCS_CMYK)
-        c.write_Adobe_marker = TRUE;
+    if (space == JCS_CMYK) c.write_Adobe_marker = TRUE;
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(16 * components), value);
     while (c.next_scanline < c.image_height) {
@@ -117,8 +115,7 @@ TEST(Jpeg, EncoderWritesColourBaselineWithFullChroma) {
     // component: id, sampling factors, table.
     const auto at = [&](qsizetype i) { return static_cast<unsigned char>(data[sof0 + 2 + i]); };
     ASSERT_EQ(at(7), 3);
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(at(8 + 3 * c + 1), 0x11) << "component " << c;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(at(8 + 3 * c + 1), 0x11) << "component " << c;
 }
 
 TEST(Jpeg, BadDataThrowsQuietly) {
@@ -130,8 +127,7 @@ TEST(Jpeg, BadDataThrowsQuietly) {
     huge[sof0 + 7] = char(0xEA);  // width 60000
     huge[sof0 + 8] = char(0x60);
     QByteArray corrupt = good;
-    for (qsizetype i = corrupt.size() / 2; i < corrupt.size() - 2; i += 7)
-        corrupt[i] = char(0xFF);
+    for (qsizetype i = corrupt.size() / 2; i < corrupt.size() - 2; i += 7) corrupt[i] = char(0xFF);
     const struct {
         const char* name;
         QByteArray data;

@@ -22,8 +22,7 @@ const QString ShippedBricks = QStringLiteral(BRIKKAMO_SOURCE_DIR "/data/Bricks")
 
 QByteArray Bytes(std::initializer_list<int> values) {
     QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
+    for (int v : values) out.append(static_cast<char>(v));
     return out;
 }
 
@@ -33,8 +32,7 @@ TSchemeJpegs FakeJpegs() {
     TSchemeJpegs jpegs;
     for (int i = 0; i < SchemePictureCount; ++i) {
         QByteArray d;
-        for (int k = 0; k < 40 + 37 * i; ++k)
-            d.append(static_cast<char>((k * 7 + i * 31) & 0xFF));
+        for (int k = 0; k < 40 + 37 * i; ++k) d.append(static_cast<char>((k * 7 + i * 31) & 0xFF));
         jpegs[static_cast<size_t>(i)] = d;
     }
     return jpegs;
@@ -66,8 +64,7 @@ QByteArray StoreBody(const QByteArray& authorLine, QByteArray plain) {
 
 QByteArray PlainBody(const TSchemeJpegs& jpegs, int count) {
     QByteArray body;
-    for (int i = 0; i < count; ++i)
-        body += Block(jpegs[static_cast<size_t>(i)]);
+    for (int i = 0; i < count; ++i) body += Block(jpegs[static_cast<size_t>(i)]);
     return body;
 }
 
@@ -103,8 +100,7 @@ TEST(StreamBytes, ScrambleAddsOnOddSubtractsOnEvenAndUndoes) {
 TEST(StreamBytes, AdjustmentRepeatsEvery256Bytes) {
     QByteArray s(700, '\0');
     ScrambleStreamBytes(true, 0, s.size() - 1, s);
-    for (int i = 0; i + 256 < s.size(); ++i)
-        ASSERT_EQ(s[i], s[i + 256]) << i;
+    for (int i = 0; i + 256 < s.size(); ++i) ASSERT_EQ(s[i], s[i + 256]) << i;
     EXPECT_EQ(static_cast<unsigned char>(s[255]), 0);  // k = 256 subtracts nothing
     EXPECT_EQ(static_cast<unsigned char>(s[256]), 1);  // k = 257 adds 1 again
 }
@@ -135,8 +131,10 @@ TEST(SchemeFile, LayoutMatchesTheFormat) {
         const qsizetype s = body.size();
         const int k = static_cast<int>(s & 0xFF);
         const auto first10 = static_cast<unsigned char>(jpegs[9][0]);
-        EXPECT_EQ(static_cast<unsigned char>(body[0]), static_cast<unsigned char>((s % 2) ? first10 + k : first10 - k));
-        EXPECT_EQ(static_cast<unsigned char>(body[s - 1]), static_cast<unsigned char>((jpegs[0].size() & 0xFF) + 1));
+        EXPECT_EQ(static_cast<unsigned char>(body[0]),
+                  static_cast<unsigned char>((s % 2) ? first10 + k : first10 - k));
+        EXPECT_EQ(static_cast<unsigned char>(body[s - 1]),
+                  static_cast<unsigned char>((jpegs[0].size() & 0xFF) + 1));
     }
 }
 
@@ -193,14 +191,19 @@ TEST(SchemeFile, DamagedFilesAreRefusedWithFileAndFault) {
         {"line feed too late", QByteArray(300, 'a') + '\n' + PlainBody(jpegs, 10), "no line feed"},
         {"no body", line, "holds 0 pictures"},
         {"fewer than ten", StoreBody(line, PlainBody(jpegs, 9)), "holds 9 pictures instead of ten"},
-        {"cut inside a length", StoreBody(line, PlainBody(jpegs, 9) + "\x05"), "ends inside the length of picture 10"},
+        {"cut inside a length", StoreBody(line, PlainBody(jpegs, 9) + "\x05"),
+         "ends inside the length of picture 10"},
         {"length past the end", StoreBody(line, PlainBody(jpegs, 9) + Block(jpegs[9]).left(40)),
          "picture 10 claims"},
-        {"huge length", StoreBody(line, Bytes({0xFF, 0xFF}) + "abc"), "picture 1 claims 65535 bytes but only 3 remain"},
-        {"bytes after the tenth", StoreBody(line, PlainBody(jpegs, 10) + "xyz"), "3 bytes follow the tenth picture"},
+        {"huge length", StoreBody(line, Bytes({0xFF, 0xFF}) + "abc"),
+         "picture 1 claims 65535 bytes but only 3 remain"},
+        {"bytes after the tenth", StoreBody(line, PlainBody(jpegs, 10) + "xyz"),
+         "3 bytes follow the tenth picture"},
         {"empty picture", StoreBody(line, PlainBody(withEmpty, 10)), "picture 2 is empty"},
-        {"not a JPEG", StoreBody(line, PlainBody(withGarbage, 10)), "picture 4 is not a readable JPEG picture"},
-        {"JPEG cut short", StoreBody(line, PlainBody(withCut, 10)), "picture 7 is not a readable JPEG picture"},
+        {"not a JPEG", StoreBody(line, PlainBody(withGarbage, 10)),
+         "picture 4 is not a readable JPEG picture"},
+        {"JPEG cut short", StoreBody(line, PlainBody(withCut, 10)),
+         "picture 7 is not a readable JPEG picture"},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -249,8 +252,9 @@ TEST(SchemeFile, AFullDiskKeepsTheWholeOldScheme) {
             SaveBricksScheme(path, "New", RealJpegs());
             ADD_FAILURE() << "no error";
         } catch (const EBricksSchemeError& e) {
-            EXPECT_NE(std::string(e.what()).find("Unable to write the bricks scheme file \"" + path.toStdString()),
-                      std::string::npos)
+            EXPECT_NE(
+                std::string(e.what()).find("Unable to write the bricks scheme file \"" + path.toStdString()),
+                std::string::npos)
                 << e.what();
         }
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -272,8 +276,8 @@ TEST(SchemeFile, OnlyARegularFileWithinTheFormatsSizeIsRead) {
             LoadBricksScheme(path);
             ADD_FAILURE() << "accepted";
         } catch (const EBricksSchemeError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Cannot open the bricks scheme file \"" + path.toStdString() + "\": it is not a regular file.");
+            EXPECT_EQ(std::string(e.what()), "Cannot open the bricks scheme file \"" + path.toStdString() +
+                                                 "\": it is not a regular file.");
         }
     }
     EXPECT_EQ(SchemeMaxFileBytes, 255 + 10 * (2 + 65535));
@@ -307,7 +311,8 @@ TEST(ShippedSchemes, LoadWithTenDistinctSmallBaselinePictures) {
             const QByteArray& jpeg = contents.Jpegs[static_cast<size_t>(i)];
             EXPECT_TRUE(jpeg.contains("\xFF\xC0")) << name << " level " << i + 1 << " is not baseline";
             for (int j = 0; j < i; ++j)
-                EXPECT_NE(p, scheme.Pictures[static_cast<size_t>(j)]) << name << " levels " << j + 1 << ", " << i + 1;
+                EXPECT_NE(p, scheme.Pictures[static_cast<size_t>(j)])
+                    << name << " levels " << j + 1 << ", " << i + 1;
         }
         firstPictures[s++] = contents.Jpegs[0];
     }

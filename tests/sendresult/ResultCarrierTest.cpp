@@ -55,8 +55,11 @@ TEST(EmbedNumber, WritesTheMarkThenTheEncipheredPairs) {
 
 // The marks follow the number of digits: 2, 4, 6, 8, then A, C, E, G, I, K.
 TEST(EmbedNumber, LengthMarksGoFromDigitsToLetters) {
-    const struct { const char* text; char mark; } cases[] = {
-        {"2", '2'}, {"10", '4'}, {"655", '6'}, {"1234", '8'}, {"65535", 'A'},
+    const struct {
+        const char* text;
+        char mark;
+    } cases[] = {
+        {"2", '2'},      {"10", '4'},      {"655", '6'},      {"1234", '8'},      {"65535", 'A'},
         {"123456", 'C'}, {"1234567", 'E'}, {"99999999", 'G'}, {"100000000", 'I'},
     };
     for (const auto& c : cases) {
@@ -108,7 +111,10 @@ TEST(ResultCarrier, EveryResultDecodesBack) {
 // a carrier made with a small character 3 would lose under the Lines field.
 TEST(ResultCarrier, FreshCarriersKeepLongScoresWhole) {
     const TResultNumbers cases[] = {
-        {0, 0, 1, 0}, {99999999, 65535, 10, 2}, {100000000, 1, 5, 1}, {4294967295u, 65535, 10, 2},
+        {0, 0, 1, 0},
+        {99999999, 65535, 10, 2},
+        {100000000, 1, 5, 1},
+        {4294967295u, 65535, 10, 2},
     };
     for (const auto& result : cases) {
         for (int i = 0; i < 300; ++i) {
@@ -116,7 +122,8 @@ TEST(ResultCarrier, FreshCarriersKeepLongScoresWhole) {
             ASSERT_TRUE(IsCarrierLine(carrier)) << carrier;
             const auto decoded = DecodeCarrier(carrier);
             ASSERT_TRUE(decoded) << carrier;
-            ASSERT_EQ(*decoded, (TDecodedResult{result.Score, result.Lines, result.StartLevel, result.GameType}))
+            ASSERT_EQ(*decoded,
+                      (TDecodedResult{result.Score, result.Lines, result.StartLevel, result.GameType}))
                 << carrier;
         }
     }

@@ -45,7 +45,8 @@ class TSendResultTest : public QObject {
     void WriteDetails(const QString& email, bool yes) {
         Settings->WriteString(QStringLiteral("General"), QStringLiteral("Name"), QStringLiteral("Ann Lee"));
         Settings->WriteString(QStringLiteral("General"), QStringLiteral("City"), QStringLiteral("Tartu"));
-        Settings->WriteString(QStringLiteral("General"), QStringLiteral("Country"), QStringLiteral("Estonia"));
+        Settings->WriteString(QStringLiteral("General"), QStringLiteral("Country"),
+                              QStringLiteral("Estonia"));
         Settings->WriteString(QStringLiteral("General"), QStringLiteral("Email"), email);
         Settings->WriteBool(QStringLiteral("General"), QStringLiteral("EmailYes"), yes);
     }
@@ -117,16 +118,36 @@ private slots:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("email");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("three characters each") << "Ann" << "Rom" << "Ita" << false << "" << true;
-        QTest::newRow("two-character name") << "An" << "Rome" << "Italy" << false << "" << false;
-        QTest::newRow("two-character city") << "Ann" << "Ro" << "Italy" << false << "" << false;
-        QTest::newRow("two-character country") << "Ann" << "Rome" << "It" << false << "" << false;
-        QTest::newRow("e-mail with @ second") << "Ann" << "Rome" << "Italy" << true << "a@b" << true;
-        QTest::newRow("e-mail starting with @") << "Ann" << "Rome" << "Italy" << true << "@ab.test" << false;
-        QTest::newRow("first @ leads, a later one does not count") << "Ann" << "Rome" << "Italy" << true << "@a@b" << false;
-        QTest::newRow("e-mail without @") << "Ann" << "Rome" << "Italy" << true << "ann.home" << false;
-        QTest::newRow("e-mail of two characters") << "Ann" << "Rome" << "Italy" << true << "a@" << false;
-        QTest::newRow("unticked ignores the e-mail") << "Ann" << "Rome" << "Italy" << false << "@" << true;
+        QTest::newRow("three characters each") << "Ann"
+                                               << "Rom"
+                                               << "Ita" << false << "" << true;
+        QTest::newRow("two-character name") << "An"
+                                            << "Rome"
+                                            << "Italy" << false << "" << false;
+        QTest::newRow("two-character city") << "Ann"
+                                            << "Ro"
+                                            << "Italy" << false << "" << false;
+        QTest::newRow("two-character country") << "Ann"
+                                               << "Rome"
+                                               << "It" << false << "" << false;
+        QTest::newRow("e-mail with @ second") << "Ann"
+                                              << "Rome"
+                                              << "Italy" << true << "a@b" << true;
+        QTest::newRow("e-mail starting with @") << "Ann"
+                                                << "Rome"
+                                                << "Italy" << true << "@ab.test" << false;
+        QTest::newRow("first @ leads, a later one does not count") << "Ann"
+                                                                   << "Rome"
+                                                                   << "Italy" << true << "@a@b" << false;
+        QTest::newRow("e-mail without @") << "Ann"
+                                          << "Rome"
+                                          << "Italy" << true << "ann.home" << false;
+        QTest::newRow("e-mail of two characters") << "Ann"
+                                                  << "Rome"
+                                                  << "Italy" << true << "a@" << false;
+        QTest::newRow("unticked ignores the e-mail") << "Ann"
+                                                     << "Rome"
+                                                     << "Italy" << false << "@" << true;
     }
     void EnableRule() {
         QFETCH(QString, name);
@@ -159,8 +180,10 @@ private slots:
         form->YesCB->setChecked(false);
         QVERIFY(!form->EmailEdit->isEnabled());
         const QPalette hidden = form->EmailEdit->palette();
-        QCOMPARE(hidden.color(QPalette::Disabled, QPalette::Text), hidden.color(QPalette::Disabled, QPalette::Base));
-        QCOMPARE(hidden.color(QPalette::Disabled, QPalette::Base), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(hidden.color(QPalette::Disabled, QPalette::Text),
+                 hidden.color(QPalette::Disabled, QPalette::Base));
+        QCOMPARE(hidden.color(QPalette::Disabled, QPalette::Base),
+                 QApplication::palette().color(QPalette::Button));
         QCOMPARE(form->EmailEdit->text(), QStringLiteral("ann@home.test"));
         form->close();
         QCOMPARE(Settings->ReadString(QStringLiteral("General"), QStringLiteral("Email"), QString()),
@@ -180,10 +203,17 @@ private slots:
         QVERIFY(!form->isVisible());
 
         TIniFile reread(IniPath());
-        const struct { const char* key; const char* value; } expected[] = {
-            {"Name", "Mia"}, {"City", "Oslo"}, {"Country", "Norway"}, {"Email", "mia@x.test"}, {"EmailYes", "1"}};
+        const struct {
+            const char* key;
+            const char* value;
+        } expected[] = {{"Name", "Mia"},
+                        {"City", "Oslo"},
+                        {"Country", "Norway"},
+                        {"Email", "mia@x.test"},
+                        {"EmailYes", "1"}};
         for (const auto& e : expected)
-            QCOMPARE(reread.ReadString(QStringLiteral("General"), QLatin1String(e.key), QString()), QLatin1String(e.value));
+            QCOMPARE(reread.ReadString(QStringLiteral("General"), QLatin1String(e.key), QString()),
+                     QLatin1String(e.value));
         QVERIFY(Recorder.Messages.isEmpty());
     }
 
@@ -200,8 +230,8 @@ private slots:
     void TabOrderFollowsTheForm() {
         auto form = NewForm();
         form->YesCB->setChecked(true);
-        const QWidget* expected[] = {form->CountryEdit, form->CityEdit, form->WebTB,
-                                     form->ExitTB, form->EmailEdit, form->YesCB};
+        const QWidget* expected[] = {form->CountryEdit, form->CityEdit,  form->WebTB,
+                                     form->ExitTB,      form->EmailEdit, form->YesCB};
         QWidget* w = form->NameEdit;
         for (const QWidget* next : expected) {
             w = w->nextInFocusChain();
@@ -248,11 +278,17 @@ private slots:
         const QByteArray mail = sink.Read(QStringLiteral("mail1.eml"));
         const QList<QByteArray> lines = mail.split('\n');
         QCOMPARE(lines.size(), 13);  // twelve lines ending CR LF, then nothing
-        const QByteArray expected[] = {
-            "From: Ann Lee<author@bk.test>\r", "To: author@bk.test\r",
-            "Subject: New brikka result from Tartu, Estonia\r", "Mime-Version: 1.0\r",
-            "Content-Type: text/plain; charset=us-ascii\r", "\r", "\r",
-            "ann@home.test\r", "Ann Lee\r", "Tartu\r", "Estonia\r"};
+        const QByteArray expected[] = {"From: Ann Lee<author@bk.test>\r",
+                                       "To: author@bk.test\r",
+                                       "Subject: New brikka result from Tartu, Estonia\r",
+                                       "Mime-Version: 1.0\r",
+                                       "Content-Type: text/plain; charset=us-ascii\r",
+                                       "\r",
+                                       "\r",
+                                       "ann@home.test\r",
+                                       "Ann Lee\r",
+                                       "Tartu\r",
+                                       "Estonia\r"};
         for (int i = 0; i < 11; ++i) QCOMPARE(lines[i], expected[i]);
         const std::string carrier = lines[11].chopped(1).toStdString();
         const auto decoded = DecodeCarrier(carrier);
@@ -302,7 +338,7 @@ private slots:
     void EveryRefusalEndsAsItShould_data() {
         QTest::addColumn<QString>("command");  // "greeting" for the server's first words
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QString>("seen");      // the text an event showed before the end
+        QTest::addColumn<QString>("seen");  // the text an event showed before the end
         QTest::addColumn<QString>("final");
         const QString failed = QStringLiteral("Connection failed :(");
         const QString delivered = QStringLiteral("Your result is delivered!");
@@ -328,8 +364,11 @@ private slots:
             {"end of data: two digits", ".", "25 ok\r\n", {}, failed},
             {"end of data: a megabyte of random bytes", ".", RandomBytes(1 << 20), {}, failed},
             {"end of data: multi-line, then 554", ".", "250-queued\r\n554 rejected\r\n", {}, failed},
-            {"every reply sent with the greeting", "greeting",
-             "220 hi\r\n250 ok\r\n250 ok\r\n250 ok\r\n250 ok\r\n354 go\r\n250 ok\r\n", {}, failed},
+            {"every reply sent with the greeting",
+             "greeting",
+             "220 hi\r\n250 ok\r\n250 ok\r\n250 ok\r\n250 ok\r\n354 go\r\n250 ok\r\n",
+             {},
+             failed},
         };
         for (const auto& row : rows)
             QTest::newRow(row.name) << QString::fromLatin1(row.command) << row.reply << row.seen << row.final;

@@ -14,10 +14,10 @@
 #include <functional>
 
 struct TFolderOptions {
-    bool Bricks = true;       // the "Bricks" folder
-    bool Scheme = true;       // a scheme file in it
-    bool Music = true;        // the "Music" folder with the shipped pieces, when they exist
-    bool SoundFile = true;    // "Brikkamo.snd", when it exists in the source tree
+    bool Bricks = true;     // the "Bricks" folder
+    bool Scheme = true;     // a scheme file in it
+    bool Music = true;      // the "Music" folder with the shipped pieces, when they exist
+    bool SoundFile = true;  // "Brikkamo.snd", when it exists in the source tree
 };
 
 class TProgramFixture {
@@ -27,9 +27,9 @@ public:
     TProgramFixture(const TProgramFixture&) = delete;
     TProgramFixture& operator=(const TProgramFixture&) = delete;
 
-    QString Folder() const;                    // with a trailing '/'
+    QString Folder() const;  // with a trailing '/'
     QString PathOf(const QString& name) const;
-    QString SettingsPath() const;              // Brikkamo.ini in the folder
+    QString SettingsPath() const;  // Brikkamo.ini in the folder
     // Writes the settings file: "[General]" then these lines.
     void WriteSettings(const QStringList& lines);
     // The settings file's lines, empty when it does not exist.
@@ -59,10 +59,10 @@ void PrepareHeadlessEnvironment();
 void FillChampionsTable(uint32_t score);
 
 // A Qt Test main for window tests: headless environment, then the application.
-#define BRIKKAMO_WINDOW_TEST_MAIN(TestClass)          \
-    int main(int argc, char* argv[]) {                 \
-        PrepareHeadlessEnvironment();                  \
-        QApplication app(argc, argv);                  \
-        TestClass test;                                \
-        return QTest::qExec(&test, argc, argv);        \
+#define BRIKKAMO_WINDOW_TEST_MAIN(TestClass)    \
+    int main(int argc, char* argv[]) {          \
+        PrepareHeadlessEnvironment();           \
+        QApplication app(argc, argv);           \
+        TestClass test;                         \
+        return QTest::qExec(&test, argc, argv); \
     }

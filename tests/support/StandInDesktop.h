@@ -29,20 +29,20 @@ public:
     void Reset();
 
     // What was asked, in order.
-    QStringList Messages;           // message boxes (answered OK)
-    QStringList Questions;          // yes/no questions
-    QStringList InputCaptions;      // input boxes
+    QStringList Messages;       // message boxes (answered OK)
+    QStringList Questions;      // yes/no questions
+    QStringList InputCaptions;  // input boxes
     QStringList InputPrompts;
-    QStringList PictureFilters;     // picture dialogs
+    QStringList PictureFilters;  // picture dialogs
     QStringList OpenedUrls;
     QList<QPoint> CursorMoves;
-    QPoint Cursor;                  // what CursorPos answers
-    QStringList Unexpected;         // the dialogs the test scripted no reply for
+    QPoint Cursor;           // what CursorPos answers
+    QStringList Unexpected;  // the dialogs the test scripted no reply for
 
     // The script of replies, each taken from the front.
     QList<bool> YesNoAnswers;
-    QStringList InputAnswers;       // an answer typed and confirmed
-    QStringList PictureAnswers;     // a file chosen; an empty text cancels
+    QStringList InputAnswers;    // an answer typed and confirmed
+    QStringList PictureAnswers;  // a file chosen; an empty text cancels
     // Standing replies once a list is used up; unset, a further dialog is unexpected.
     std::optional<bool> EveryQuestion;
     std::optional<QString> EveryInput;    // a null text: cancelled

@@ -25,8 +25,8 @@ bool Emit(std::FILE* out, const TStored& s) {
     }
     QByteArray codes;
     if (!EncipherStored(s.Name, s.Plain, s.Counterpart, s.Key, codes)) return false;
-    std::fprintf(out, "inline constexpr TCipherKey %sKey{%u, %u};\n", s.Name,
-                 unsigned(s.Key.Exponent), unsigned(s.Key.Modulus));
+    std::fprintf(out, "inline constexpr TCipherKey %sKey{%u, %u};\n", s.Name, unsigned(s.Key.Exponent),
+                 unsigned(s.Key.Modulus));
     WriteCodeArray(out, (std::string(s.Name) + "Codes").c_str(), codes);
     return true;
 }
@@ -43,11 +43,12 @@ int main(int argc, char** argv) {
         {"FirstTail", "%20Here%20is%20my%20note:%0A", 28, 53, {17, 209}},
         {"SecondTail", "%20I%20would%20like%20to%20say", 30, 97, {13, 217}},
     };
-    return WriteStoredHeader(argc, argv,
-                             "#pragma once\n"
-                             "// Made by data/gen/about; do not edit. The about box's link text and the\n"
-                             "// pieces of its mail links, enciphered, each with the key that deciphers it.\n\n"
-                             "#include \"cipher/RsaLib.h\"\n\n"
-                             "#include <cstdint>\n\n",
-                             stored, Emit);
+    return WriteStoredHeader(
+        argc, argv,
+        "#pragma once\n"
+        "// Made by data/gen/about; do not edit. The about box's link text and the\n"
+        "// pieces of its mail links, enciphered, each with the key that deciphers it.\n\n"
+        "#include \"cipher/RsaLib.h\"\n\n"
+        "#include <cstdint>\n\n",
+        stored, Emit);
 }

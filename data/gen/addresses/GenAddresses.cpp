@@ -30,9 +30,10 @@ int main(int argc, char** argv) {
         {"SiteCodes", "http://brikkamo.example", 63, SiteKey},
         {"ContactCodes", "E-mail: author@bk.test", 27, ContactKey},
     };
-    return WriteStoredHeader(argc, argv,
-                             "#pragma once\n"
-                             "// Made by data/gen/addresses; do not edit. The maker's addresses, enciphered.\n\n"
-                             "#include <cstdint>\n\n",
-                             stored, Emit);
+    return WriteStoredHeader(
+        argc, argv,
+        "#pragma once\n"
+        "// Made by data/gen/addresses; do not edit. The maker's addresses, enciphered.\n\n"
+        "#include <cstdint>\n\n",
+        stored, Emit);
 }

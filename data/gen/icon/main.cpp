@@ -73,7 +73,8 @@ int main(int argc, char* argv[]) {
     bool ok = WriteFile(root + QStringLiteral("scalable/apps/") + AppId + QStringLiteral(".svg"), Svg());
     for (int side : PngSides) {
         const QString size = QStringLiteral("%1x%1").arg(side);
-        ok = WriteFile(root + size + QStringLiteral("/apps/") + AppId + QStringLiteral(".png"), Png(side)) && ok;
+        ok = WriteFile(root + size + QStringLiteral("/apps/") + AppId + QStringLiteral(".png"), Png(side)) &&
+             ok;
     }
     if (!ok) {
         std::fprintf(stderr, "gen_icon: cannot write into %s\n", argv[1]);

@@ -69,7 +69,8 @@ double Smooth(double t) {
 
 // A deterministic hash for grain: the same value for the same pixel everywhere.
 double Grain(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFF) / 65535.0 - 0.5;
@@ -110,9 +111,10 @@ public:
                         b += Clamp01(c.B);
                     }
                 constexpr double n = Super * Super;
-                out.setPixel(x, y, qRgb(static_cast<int>(std::lround(r / n * 255)),
-                                        static_cast<int>(std::lround(g / n * 255)),
-                                        static_cast<int>(std::lround(b / n * 255))));
+                out.setPixel(x, y,
+                             qRgb(static_cast<int>(std::lround(r / n * 255)),
+                                  static_cast<int>(std::lround(g / n * 255)),
+                                  static_cast<int>(std::lround(b / n * 255))));
             }
         return out;
     }
@@ -136,8 +138,7 @@ private:
         std::vector<uint8_t> out(static_cast<size_t>(N) * N);
         for (int y = 0; y < N; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(m.constScanLine(y));
-            for (int x = 0; x < N; ++x)
-                out[static_cast<size_t>(y) * N + x] = qRed(line[x]) > 127 ? 1 : 0;
+            for (int x = 0; x < N; ++x) out[static_cast<size_t>(y) * N + x] = qRed(line[x]) > 127 ? 1 : 0;
         }
         return out;
     }
@@ -245,8 +246,7 @@ QImage BeadTile(int level) {
     // along the bottom edge.
     c.Shade([&](double x, double y, TColor& px) {
         const double d = RoundSquareDistance(x, y, 34.5, 13);
-        if (d > 0)
-            return;
+        if (d > 0) return;
         const double depth = Smooth(-d / 11);
         TColor body = Mix(Mix(base, White, 0.28), Scale(base, 0.78), y / 72);
         body = Mix(deep, body, 0.35 + 0.65 * depth);
@@ -255,8 +255,10 @@ QImage BeadTile(int level) {
     });
     // Emblem: a soft shadow, a dark outline, a light face shaded top to bottom.
     const QPainterPath emblem = Emblem(level);
-    c.ShadeInside(emblem.translated(1.6, 2.2), [&](double, double, TColor& px) { px = Mix(px, deep, 0.55); }, 3.4);
-    c.ShadeInside(emblem, [&](double, double, TColor& px) { px = Mix(px, deep, 0.85); }, 3.0);
+    c.ShadeInside(
+        emblem.translated(1.6, 2.2), [&](double, double, TColor& px) { px = Mix(px, deep, 0.55); }, 3.4);
+    c.ShadeInside(
+        emblem, [&](double, double, TColor& px) { px = Mix(px, deep, 0.85); }, 3.0);
     c.ShadeInside(emblem, [&](double, double y, TColor& px) {
         px = Mix(Mix(base, White, 0.82), Mix(base, White, 0.42), Clamp01((y - 18) / 36));
     });
@@ -264,12 +266,10 @@ QImage BeadTile(int level) {
     c.Shade([&](double x, double y, TColor& px) {
         const double ex = (x - 36) / 27, ey = (y - 21) / 14.5;
         const double e = ex * ex + ey * ey;
-        if (e < 1)
-            px = Mix(px, White, 0.48 * (1 - Clamp01((y - 7) / 28)) * Smooth((1 - e) * 4));
+        if (e < 1) px = Mix(px, White, 0.48 * (1 - Clamp01((y - 7) / 28)) * Smooth((1 - e) * 4));
         const double gx = (x - 17) / 4.2, gy = (y - 13) / 3.2;
         const double g = gx * gx + gy * gy;
-        if (g < 1)
-            px = Mix(px, White, 0.8 * Smooth((1 - g) * 2));
+        if (g < 1) px = Mix(px, White, 0.8 * Smooth((1 - g) * 2));
     });
     return c.Picture();
 }
@@ -290,34 +290,42 @@ double Hump(double v) {
 }
 
 const TPattern Patterns[10] = {
-    {0xC8643C, 0xE9B98A, [](double u, double v) { return Band(u + v, 12, 6); }},                      // stripes
-    {0x3E5A86, 0x9DB7DA, [](double u, double v) {                                                       // checks
+    {0xC8643C, 0xE9B98A, [](double u, double v) { return Band(u + v, 12, 6); }},  // stripes
+    {0x3E5A86, 0x9DB7DA,
+     [](double u, double v) {  // checks
          return double((static_cast<int>(std::floor(u / 14.5)) + static_cast<int>(std::floor(v / 14.5))) & 1);
      }},
-    {0x6F7F2A, 0xE4E8B0, [](double u, double v) {                                                       // dots
+    {0x6F7F2A, 0xE4E8B0,
+     [](double u, double v) {  // dots
          const double du = Frac(u / 14.5) - 0.5, dv = Frac(v / 14.5) - 0.5;
          return du * du + dv * dv < 0.09 ? 1.0 : 0.0;
      }},
-    {0xB5482F, 0xD9CDBA, [](double u, double v) {                                                       // brick wall
+    {0xB5482F, 0xD9CDBA,
+     [](double u, double v) {  // brick wall
          const int row = static_cast<int>(std::floor(v / 14.5));
          const double su = u + (row & 1) * 14.5;
          return (Frac(v / 14.5) * 14.5 < 2.2 || Frac(su / 29) * 29 < 2.2) ? 1.0 : 0.0;
      }},
-    {0x1F7F7A, 0x9FE3D8, [](double u, double v) { return Band(v + 5 * Hump(u / 24), 12, 5.5); }},    // waves
-    {0x6A3D8F, 0xD2B8EA, [](double u, double v) {                                                       // chevrons
+    {0x1F7F7A, 0x9FE3D8, [](double u, double v) { return Band(v + 5 * Hump(u / 24), 12, 5.5); }},  // waves
+    {0x6A3D8F, 0xD2B8EA,
+     [](double u, double v) {  // chevrons
          return Band(v + std::abs(Frac(u / 19) * 19 - 9.5), 12, 6);
      }},
-    {0xB8860B, 0xF6DE8D, [](double u, double v) {                                                       // squares
+    {0xB8860B, 0xF6DE8D,
+     [](double u, double v) {  // squares
          return Band(std::max(std::abs(u - 36), std::abs(v - 36)), 8, 4);
      }},
-    {0x1D2F5E, 0xBFD6F2, [](double u, double v) {                                                       // diamonds
+    {0x1D2F5E, 0xBFD6F2,
+     [](double u, double v) {  // diamonds
          return std::abs(Frac(u / 14.5) - 0.5) + std::abs(Frac(v / 14.5) - 0.5) < 0.32 ? 1.0 : 0.0;
      }},
-    {0x2E6B35, 0xA8D59B, [](double u, double v) {                                                       // rings
+    {0x2E6B35, 0xA8D59B,
+     [](double u, double v) {  // rings
          const double du = u - 36, dv = v - 36;
          return Band(std::sqrt(du * du + dv * dv), 9, 4.5);
      }},
-    {0x2B2B30, 0xE0B040, [](double u, double v) {                                                       // plaid
+    {0x2B2B30, 0xE0B040,
+     [](double u, double v) {  // plaid
          const double a = Band(u + 3, 16, 5), b = Band(v + 3, 16, 5);
          const double thin = Band(u + 11, 16, 1.2) + Band(v + 11, 16, 1.2);
          return std::min(1.0, 0.45 * a + 0.45 * b + 0.6 * thin);
@@ -350,8 +358,7 @@ QImage PatternTile(int level) {
             px = Mix(Scale(edge, 0.55), edge, t * 0.3);
         else
             px = Mix(Scale(edge, 0.4), edge, t * 0.3);
-        if (m < 1)
-            px = Mix(px, Black, 0.45);  // a thin dark outline between bricks
+        if (m < 1) px = Mix(px, Black, 0.45);  // a thin dark outline between bricks
     });
     return c.Picture();
 }

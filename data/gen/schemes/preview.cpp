@@ -48,8 +48,8 @@ QImage Board(const QString& scheme, int level, int cellSize, qreal ratio) {
     g.NextShape = 27;
     g.DrawPreview(true);
 
-    QImage out(board.Picture.width() + preview.Picture.width() + int(8 * ratio),
-               board.Picture.height(), QImage::Format_RGB32);
+    QImage out(board.Picture.width() + preview.Picture.width() + int(8 * ratio), board.Picture.height(),
+               QImage::Format_RGB32);
     out.fill(qRgb(212, 208, 200));
     QPainter p(&out);
     p.drawImage(0, 0, board.Picture);
