@@ -20,10 +20,10 @@ run_suite() {
 }
 
 echo "== plain build"
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIKKAMO_WERROR=ON
 
 echo "== sanitized build (address, undefined)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKKAMO_SANITIZE=ON -DBRIKKAMO_BENCH=OFF
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKKAMO_SANITIZE=ON -DBRIKKAMO_BENCH=OFF -DBRIKKAMO_WERROR=ON

@@ -4,19 +4,45 @@
 // progress shows in the window's prompt, with the send button on only where
 // another try makes sense.
 
+#include "net/SmtpClient.h"
+
 #include <QString>
 
 #include <functional>
 
 class QAbstractButton;
 class QLabel;
-class TSmtpClient;
 
 // Host "smtp." + the contact domain, HELO word its local part, the contact
 // mailbox as sender address and only recipient; port 25, plain us-ascii MIME,
 // lists emptied after a send. The contact text is deciphered afresh for each
 // use; the plain text is never kept.
 void AddressToDeveloper(TSmtpClient& client);
+
+// The window's handlers of the six events a send answers, in the order
+// connect, send start, success, failure, connection failed, authentication failed.
+template <class TWindow>
+struct TMailHandlers {
+    void (TWindow::*Connect)();
+    void (TWindow::*SendStart)();
+    void (TWindow::*Success)();
+    void (TWindow::*Failure)();
+    void (TWindow::*ConnectionFailed)();
+    void (TWindow::*AuthenticationFailed)(bool& handled);
+};
+
+// Hands the client's events to the window's handlers.
+template <class TWindow>
+void WireMailEvents(TSmtpClient& client, TWindow* window, const TMailHandlers<TWindow>& on) {
+    client.OnConnect = [window, on](TSmtpClient&) { (window->*on.Connect)(); };
+    client.OnSendStart = [window, on](TSmtpClient&) { (window->*on.SendStart)(); };
+    client.OnSuccess = [window, on](TSmtpClient&) { (window->*on.Success)(); };
+    client.OnFailure = [window, on](TSmtpClient&) { (window->*on.Failure)(); };
+    client.OnConnectionFailed = [window, on](TSmtpClient&) { (window->*on.ConnectionFailed)(); };
+    client.OnAuthenticationFailed = [window, on](bool& handled) {
+        (window->*on.AuthenticationFailed)(handled);
+    };
+}
 
 // How long a sender waits for the server at each step (lookup, connection,
 // each reply) before the send ends as failed.

@@ -123,12 +123,11 @@ TSendResultForm::TSendResultForm(TIniFile* settings, QWidget* parent)
     connect(WebTB, &QToolButton::clicked, this, [this] { WebTBClick(); });
     connect(ExitTB, &QToolButton::clicked, this, [this] { ExitTBClick(); });
 
-    ResultSMTP->OnConnect = [this](TSmtpClient&) { ResultSMTPConnect(); };
-    ResultSMTP->OnSendStart = [this](TSmtpClient&) { ResultSMTPSendStart(); };
-    ResultSMTP->OnSuccess = [this](TSmtpClient&) { ResultSMTPSuccess(); };
-    ResultSMTP->OnFailure = [this](TSmtpClient&) { ResultSMTPFailure(); };
-    ResultSMTP->OnConnectionFailed = [this](TSmtpClient&) { ResultSMTPConnectionFailed(); };
-    ResultSMTP->OnAuthenticationFailed = [this](bool& handled) { ResultSMTPAuthenticationFailed(handled); };
+    WireMailEvents<TSendResultForm>(
+        *ResultSMTP, this,
+        {&TSendResultForm::ResultSMTPConnect, &TSendResultForm::ResultSMTPSendStart,
+         &TSendResultForm::ResultSMTPSuccess, &TSendResultForm::ResultSMTPFailure,
+         &TSendResultForm::ResultSMTPConnectionFailed, &TSendResultForm::ResultSMTPAuthenticationFailed});
 
     FormCreate();
 }

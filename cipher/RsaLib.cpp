@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 uint16_t BigLength(const TBigNumber& N) {
-    uint16_t len = N.size();
+    auto len = static_cast<uint16_t>(N.size());
     while (len > 0 && N[len - 1] == 0) --len;
     return len;
 }

@@ -47,14 +47,14 @@ void TPicturePreview::ShowFile(const QString& path) {
         Picture->setText(QStringLiteral("No preview"));
         return;
     }
-    const QByteArray data = file.readAll();
+    const QByteArray bytes = file.readAll();
     try {
-        const QSize stored = JpegPictureSize(data);
+        const QSize stored = JpegPictureSize(bytes);
         SizeLabel->setText(QStringLiteral("%1 x %2").arg(stored.width()).arg(stored.height()));
         // A photo decodes at a fraction of its size: the preview needs no more.
         const qreal ratio = devicePixelRatioF();
         const int side = qCeil(PreviewSide * ratio);
-        const QImage image = DecodeJpeg(data, {JpegMaxPhotoPixels, side, true});
+        const QImage image = DecodeJpeg(bytes, {JpegMaxPhotoPixels, side, true});
         QPixmap pixmap =
             QPixmap::fromImage(image.width() > side || image.height() > side
                                    ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)

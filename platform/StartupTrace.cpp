@@ -12,7 +12,7 @@ namespace {
 double BootMs() {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 // The process's start on the boot clock; the kernel keeps it in clock ticks,
@@ -31,7 +31,7 @@ double ProcessStartMs() {
         p = std::strchr(p + 1, ' ');
         if (field == 22 && p) ticks = std::strtoull(p + 1, nullptr, 10);
     }
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return double(ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace

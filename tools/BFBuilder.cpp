@@ -205,12 +205,11 @@ TBFBuilderForm::TBFBuilderForm(QWidget* parent)
     connect(HelpTB, &QToolButton::toggled, this, [this] { HelpTBClick(); });
     connect(ExitTB, &QToolButton::clicked, this, [this] { ExitTBClick(); });
 
-    SchemeSMTP->OnConnect = [this](TSmtpClient&) { SchemeSMTPConnect(); };
-    SchemeSMTP->OnSendStart = [this](TSmtpClient&) { SchemeSMTPSendStart(); };
-    SchemeSMTP->OnSuccess = [this](TSmtpClient&) { SchemeSMTPSuccess(); };
-    SchemeSMTP->OnFailure = [this](TSmtpClient&) { SchemeSMTPFailure(); };
-    SchemeSMTP->OnConnectionFailed = [this](TSmtpClient&) { SchemeSMTPConnectionFailed(); };
-    SchemeSMTP->OnAuthenticationFailed = [this](bool& handled) { SchemeSMTPAuthenticationFailed(handled); };
+    WireMailEvents<TBFBuilderForm>(
+        *SchemeSMTP, this,
+        {&TBFBuilderForm::SchemeSMTPConnect, &TBFBuilderForm::SchemeSMTPSendStart,
+         &TBFBuilderForm::SchemeSMTPSuccess, &TBFBuilderForm::SchemeSMTPFailure,
+         &TBFBuilderForm::SchemeSMTPConnectionFailed, &TBFBuilderForm::SchemeSMTPAuthenticationFailed});
 
     FormCreate();
 }

@@ -182,8 +182,8 @@ QFont FitSmallFont(const QList<QPair<QString, int>>& texts, QFont font) {
         if (widthA <= 0 || widthB <= 0) return widthA <= 0 && widthB > 0;
         return int64_t(textA.size()) * widthB > int64_t(textB.size()) * widthA;
     });
-    auto fits = [&](const QFont& font) {
-        const QFontMetrics metrics(font);
+    auto fits = [&](const QFont& tried) {
+        const QFontMetrics metrics(tried);
         for (auto at = order.begin(); at != order.end(); ++at) {
             const auto& [text, width] = texts[*at];
             if (metrics.horizontalAdvance(text) > width) {

@@ -67,8 +67,9 @@ QPixmap ProgramPicture(qreal ratio) {
 QPixmap CaptionPicture(QSize size, const QStringList& lines, const QFont& font, const QColor& ink,
                        qreal ratio) {
     QImage image = NewPicture(size, ratio);
-    const int lineHeight = std::min<int>(size.height() / lines.size(), 13);
-    const int top = (size.height() - lineHeight * lines.size()) / 2;
+    const int count = int(lines.size());
+    const int lineHeight = std::min(size.height() / count, 13);
+    const int top = (size.height() - lineHeight * count) / 2;
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(ink);

@@ -6,6 +6,7 @@
 #include "platform/ColorText.h"
 #include "platform/LiveOptions.h"
 #include "platform/StartupOptions.h"
+#include "widgets/RadioGroup.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -24,29 +25,6 @@ class QFrame;
 class QRadioButton;
 class QButtonGroup;
 class QPushButton;
-
-// A radio group as a whole: its items and the index of the chosen one.
-class TRadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
-
-    // -1 while no item is chosen.
-    int ItemIndex() const { return Index; }
-    // Chooses item index; a change runs Click, as a click by the user does.
-    void SetItemIndex(int index);
-    QString ItemText(int index) const;
-    QRadioButton* Item(int index) const;
-    int Count() const { return static_cast<int>(Buttons.size()); }
-
-signals:
-    void Click();
-
-private:
-    QList<QRadioButton*> Buttons;
-    QButtonGroup* Group = nullptr;
-    int Index = -1;
-};
 
 class TOptionsForm : public QDialog, public TLiveOptions, public TStartupOptions {
     Q_OBJECT

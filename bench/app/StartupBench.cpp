@@ -42,9 +42,9 @@ int main(int argc, char* argv[]) {
         bool shown = false;
         while (!shown && process.waitForReadyRead(20000))
             shown = process.readAllStandardOutput().contains("shown");
-        const double toShown = clock.nsecsElapsed() / 1e6;
+        const double toShown = double(clock.nsecsElapsed()) / 1e6;
         const bool ended = process.waitForFinished(20000);
-        const double toEnd = clock.nsecsElapsed() / 1e6;
+        const double toEnd = double(clock.nsecsElapsed()) / 1e6;
         if (!shown || !ended) {
             process.kill();
             process.waitForFinished();

@@ -51,7 +51,7 @@ void Listen(void*, Uint8* stream, int len) {
         }
 }
 
-double Ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+double Ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 void CopyData(const QString& to) {
     const QString from = QStringLiteral(BRIKKAMO_SOURCE_DIR "/data/");

@@ -246,7 +246,7 @@ TEST_F(MusicTest, ChoosingSchemesAtRunTime) {
     EXPECT_EQ(MusicIndex, 0);
     EXPECT_TRUE(MusicPlayer()->Playing());
     EXPECT_EQ(MusicSchemeIndex, good);
-    const int messages = Stand.Messages.size();
+    const qsizetype messages = Stand.Messages.size();
     MusicSchemeChanged(good);  // the scheme in effect: nothing happens
     EXPECT_EQ(Stand.Messages.size(), messages);
 

@@ -19,7 +19,7 @@ protected:
         Root = Dir.path() + '/';
         ASSERT_TRUE(QDir().mkpath(Root + "Music/Old"));
         ASSERT_TRUE(QDir().mkpath(Root + "Bricks"));
-        for (const QString& file :
+        for (const char* file :
              {"Music/Old/Tower Waltz.mid", "Bricks/Scheme01.brk", "Bricks/scheme01.BRK"}) {
             QFile f(Root + file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -448,7 +448,7 @@ private slots:
     void championshipPageOfTheCurrentType() {
         TBestPlayerForm form(nullptr, Path);
         form.ResultReceiver = &Receiver;
-        for (uint8_t t : {0, 1, 2, 7}) {
+        for (uint8_t t : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(7)}) {
             form.GameType = t;
             form.WebChampionsTBClick();
         }

@@ -200,8 +200,8 @@ TEST_F(Well, FourTurnsOfEveryBrickGiveItBack) {
 }
 
 TEST_F(Well, TheCellTheSquareAndThePlusAreNeverTouchedByATurn) {
-    for (uint8_t shape : {1, 6, 23})
-        for (uint8_t blocked : {0, 1}) {
+    for (uint8_t shape : {uint8_t(1), uint8_t(6), uint8_t(23)})
+        for (uint8_t blocked : {uint8_t(0), uint8_t(1)}) {
             SCOPED_TRACE("entry " + std::to_string(shape) + ", Blocked " + std::to_string(blocked));
             Game.ClearWell();
             Put(shape, 4, 5);

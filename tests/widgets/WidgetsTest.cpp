@@ -1,0 +1,78 @@
+// The radio group, the up-down control and the program's images.
+#include "widgets/Icons.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/UpDown.h"
+
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class WidgetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Choosing an item runs Click once, by program or by user; choosing it again does not.
+    void radioGroupClicksOnChangeOnly() {
+        TRadioGroup group(" Game type ", {"Brikka", "Pentikka", "Heapikka"});
+        QSignalSpy clicks(&group, &TRadioGroup::Click);
+        QCOMPARE(group.ItemIndex(), -1);
+        group.SetItemIndex(0);
+        group.SetItemIndex(0);
+        QCOMPARE(clicks.count(), 1);
+        group.Item(2)->click();
+        group.Item(2)->click();
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(group.ItemIndex(), 2);
+        QVERIFY(group.Item(2)->isChecked());
+    }
+
+    // An arrow steps within the range and clicks; the release is its own event.
+    void upDownStepsWithinItsRange() {
+        TUpDown updown;
+        updown.resize(16, 23);
+        updown.SetMin(1);
+        updown.SetMax(3);
+        updown.SetPosition(2);
+        QSignalSpy clicks(&updown, &TUpDown::Click);
+        QSignalSpy ups(&updown, &TUpDown::MouseUp);
+        for (int i = 0; i < 3; ++i) {
+            QTest::mousePress(&updown, Qt::LeftButton, {}, updown.UpperArrow().center());
+            QTest::mouseRelease(&updown, Qt::LeftButton, {}, updown.UpperArrow().center());
+        }
+        QCOMPARE(updown.Position(), 3);
+        QCOMPARE(clicks.count(), 3);
+        QCOMPARE(ups.count(), 3);
+        QTest::mousePress(&updown, Qt::LeftButton, {}, updown.LowerArrow().center());
+        QCOMPARE(updown.Position(), 2);
+        QCOMPARE(ups.count(), 3);  // not yet released
+        QTest::mouseRelease(&updown, Qt::LeftButton, {}, updown.LowerArrow().center());
+        QCOMPARE(ups.count(), 4);
+        updown.SetMax(1);
+        QCOMPARE(updown.Position(), 1);
+        updown.SetPosition(-5);
+        QCOMPARE(updown.Position(), 1);
+    }
+
+    // Each picture is drawn at the device's resolution and differs from the others.
+    void imagesAreCrispAndDistinct() {
+        QList<QImage> images;
+        for (int i = 0; i < ImageCount; ++i) {
+            const QPixmap pixmap = ImagePixmap(i, 2.0);
+            QCOMPARE(pixmap.size(), QSize(36, 36));
+            QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(18, 18));
+            const QImage image = pixmap.toImage();
+            int opaque = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
+            QVERIFY2(opaque > 40, qPrintable(QString("picture %1 is almost empty").arg(i)));
+            for (int j = 0; j < images.size(); ++j)
+                QVERIFY2(images[j] != image,
+                         qPrintable(QString("pictures %1 and %2 are equal").arg(j).arg(i)));
+            images << image;
+        }
+        QVERIFY(ImagePixmap(ImageCount).toImage().pixel(9, 9) == 0);  // out of range: blank
+    }
+};
+
+QTEST_MAIN(WidgetsTest)
+#include "WidgetsTest.moc"
