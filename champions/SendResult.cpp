@@ -66,11 +66,25 @@ uint8_t GameStartLevel() {
 
 }  // namespace
 
+TPlayerDetails ReadPlayerDetails(const TIniFile& settings) {
+    TPlayerDetails details;
+    details.Name = settings.ReadString(General, SettingsKey::Name.Name, SettingsKey::Name.Words);
+    details.City = settings.ReadString(General, SettingsKey::City.Name, SettingsKey::City.Words);
+    details.Country = settings.ReadString(General, SettingsKey::Country.Name, SettingsKey::Country.Words);
+    details.Email = settings.ReadString(General, SettingsKey::Email.Name, SettingsKey::Email.Words);
+    details.EmailYes = settings.ReadBool(General, SettingsKey::EmailYes.Name, SettingsKey::EmailYes.On());
+    return details;
+}
+
 TSendResultForm::TSendResultForm(TIniFile* settings, QWidget* parent)
+    : TSendResultForm(settings, ReadPlayerDetails(*settings), parent) {}
+
+TSendResultForm::TSendResultForm(TIniFile* settings, const TPlayerDetails& details, QWidget* parent)
     : QDialog(parent),
       ResultSMTP(std::make_unique<TSmtpClient>()),
       StartLevelSource(GameStartLevel),
-      Settings(settings) {
+      Settings(settings),
+      Details(details) {
     setObjectName(QStringLiteral("SendResultForm"));
     setWindowTitle(QStringLiteral("Send result to KORVENA site"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -135,12 +149,11 @@ TSendResultForm::TSendResultForm(TIniFile* settings, QWidget* parent)
 TSendResultForm::~TSendResultForm() = default;
 
 void TSendResultForm::FormCreate() {
-    NameEdit->setText(Settings->ReadString(General, SettingsKey::Name.Name, SettingsKey::Name.Words));
-    CityEdit->setText(Settings->ReadString(General, SettingsKey::City.Name, SettingsKey::City.Words));
-    CountryEdit->setText(
-        Settings->ReadString(General, SettingsKey::Country.Name, SettingsKey::Country.Words));
-    EmailEdit->setText(Settings->ReadString(General, SettingsKey::Email.Name, SettingsKey::Email.Words));
-    YesCB->setChecked(Settings->ReadBool(General, SettingsKey::EmailYes.Name, SettingsKey::EmailYes.On()));
+    NameEdit->setText(Details.Name);
+    CityEdit->setText(Details.City);
+    CountryEdit->setText(Details.Country);
+    EmailEdit->setText(Details.Email);
+    YesCB->setChecked(Details.EmailYes);
 }
 
 void TSendResultForm::FormActivate() {

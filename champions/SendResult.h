@@ -4,6 +4,7 @@
 // enciphered inside a line of random hexadecimal digits (ResultCarrier.h).
 
 #include <QDialog>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,11 +18,21 @@ class TDeveloperMail;
 class TIniFile;
 class TSmtpClient;
 
+// The player's details as the settings hold them, each missing key giving its
+// default; the window shows them when it is made and writes them at every close.
+struct TPlayerDetails {
+    QString Name, City, Country, Email;
+    bool EmailYes = false;
+};
+TPlayerDetails ReadPlayerDetails(const TIniFile& settings);
+
 class TSendResultForm : public QDialog {
     Q_OBJECT
 public:
-    // settings is the program's settings object (not owned); it must outlive the window.
+    // settings is the program's settings object (not owned); it must outlive the
+    // window. The details are read from it now, or taken as read earlier.
     explicit TSendResultForm(TIniFile* settings, QWidget* parent = nullptr);
+    TSendResultForm(TIniFile* settings, const TPlayerDetails& details, QWidget* parent = nullptr);
     ~TSendResultForm() override;
 
     QLineEdit* NameEdit = nullptr;
@@ -77,6 +88,7 @@ protected:
 
 private:
     TIniFile* Settings;
+    TPlayerDetails Details;  // what FormCreate shows
     std::unique_ptr<TDeveloperMail> ResultMail;
 
     void SetEmailColours(const QColor& background, const QColor& text);

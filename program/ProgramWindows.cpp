@@ -29,18 +29,60 @@ TAboutBox* AboutBox = nullptr;
 THelpForm* HelpForm = nullptr;
 TSendResultForm* SendResultForm = nullptr;
 
+void (*BeforeFirstUse)(const char* window) = nullptr;
+
 namespace {
+
+// The last result handed over, kept for a send-result window not made yet.
+struct TResult {
+    uint32_t Score = 0;
+    uint16_t Lines = 0;
+    uint8_t GameType = 0;
+} HandedResult;
+
+// The player's details as they were at start: the send-result window shows
+// these whenever it is first made, as if it had been made at start.
+TPlayerDetails DetailsAtStart;
+
+// The window, made now by make when it does not exist yet; a failure is
+// reported as every other error is, and leaves it unmade for the next try.
+template <class TWindow, class TMake>
+TWindow* MadeOnFirstUse(TWindow*& window, const char* name, TMake make) {
+    if (!window)
+        ReportExceptions([&] {
+            if (BeforeFirstUse) BeforeFirstUse(name);
+            window = make();
+        });
+    return window;
+}
+
+// The window could not be made: the game the main window held goes on, as it
+// would when the window closed.
+void NeverOpened() {
+    if (GameHost()) GameHost()->SecondaryWindowClosed();
+}
 
 // What the main window opens, and where the champions hand a result.
 class TProgramWindows : public TSecondaryWindows, public TResultReceiver {
 public:
     void ShowOptions() override { OptionsForm->exec(); }
-    void ShowHelp() override { HelpForm->exec(); }
-    void ShowAbout() override { AboutBox->exec(); }
+    void ShowHelp() override {
+        if (THelpForm* help = HelpWindow())
+            help->exec();
+        else
+            NeverOpened();
+    }
+    void ShowAbout() override {
+        if (TAboutBox* about = AboutWindow())
+            about->exec();
+        else
+            NeverOpened();
+    }
     void ShowChampions() override { new TBPShowThread(BestPlayerForm); }
     void RecordGameResult(uint32_t score, uint16_t lines) override {
         BestPlayerForm->RecordGameResult(score, lines);
     }
+    // Only windows already made can have a mail on its way.
     void CancelSending() override {
         if (SendResultForm) SendResultForm->CancelSending();
         if (BFBuilderForm) BFBuilderForm->CancelSending();
@@ -48,22 +90,58 @@ public:
     TStartupOptions& StartupOptions() override { return *OptionsForm; }
 
     void TakeResult(uint32_t score, uint16_t lines, uint8_t gameType) override {
-        if (!SendResultForm) return;
-        SendResultForm->Score = score;
-        SendResultForm->Lines = lines;
-        SendResultForm->GameType = gameType;
+        HandedResult = {score, lines, gameType};
+        if (SendResultForm) GiveResult(SendResultForm);
     }
     void ShowSending() override {
-        if (SendResultForm) SendResultForm->exec();
+        if (TSendResultForm* sending = SendResultWindow()) sending->exec();
+    }
+
+    static void GiveResult(TSendResultForm* form) {
+        form->Score = HandedResult.Score;
+        form->Lines = HandedResult.Lines;
+        form->GameType = HandedResult.GameType;
     }
 } Windows;
 
 }  // namespace
 
+TBFBuilderForm* BuilderWindow() {
+    return MadeOnFirstUse(BFBuilderForm, "BFBuilderForm", [] {
+        auto* builder = new TBFBuilderForm();
+        builder->Options = OptionsForm;
+        return builder;
+    });
+}
+
+TAboutBox* AboutWindow() {
+    return MadeOnFirstUse(AboutBox, "AboutBox", [] { return new TAboutBox(); });
+}
+
+THelpForm* HelpWindow() {
+    return MadeOnFirstUse(HelpForm, "HelpForm", [] { return new THelpForm(); });
+}
+
+TSendResultForm* SendResultWindow() {
+    if (!MainForm || !MainForm->Settings) return SendResultForm;
+    return MadeOnFirstUse(SendResultForm, "SendResultForm", [] {
+        auto* sending = new TSendResultForm(MainForm->Settings, DetailsAtStart);
+        TProgramWindows::GiveResult(sending);
+        return sending;
+    });
+}
+
 bool CreateProgramWindows() {
     // A player whose folders cannot be made still plays, with nothing saved.
     const QString unsaved = PreparePlayerFolders();
     if (!unsaved.isEmpty()) Platform().ShowMessage(unsaved);
+
+    // The splash first: the windows made before the main window are not seen
+    // until they open, so their making may come after it.
+    SplashForm = new TSplashForm();
+    SplashForm->show();
+    SplashForm->repaint();
+    TraceStartup("splash shown");
 
     OptionsForm = new TOptionsForm();
     SetLiveOptions(OptionsForm);
@@ -74,10 +152,6 @@ bool CreateProgramWindows() {
     BestPlayerForm->ResultReceiver = &Windows;
     OptionsForm->GameTypeChosen = [](uint8_t type) { BestPlayerForm->GameType = type; };
     TraceStartup("champions window created");
-    SplashForm = new TSplashForm();
-    SplashForm->show();
-    SplashForm->repaint();
-    TraceStartup("splash shown");
 
     MainForm = new TMainForm(&Windows);
     SetGameHost(MainForm);
@@ -86,20 +160,14 @@ bool CreateProgramWindows() {
         DestroyProgramWindows();
         return false;
     }
-
-    // The remaining windows, in this order: the bricks file builder, the about
-    // box, the help window and the send-result window.
     TraceStartup("main window start-up done");
-    BFBuilderForm = new TBFBuilderForm();
-    BFBuilderForm->Options = OptionsForm;
-    OptionsForm->ShowBuilder = [] { BFBuilderForm->exec(); };
-    TraceStartup("builder created");
-    AboutBox = new TAboutBox();
-    TraceStartup("about box created");
-    HelpForm = new THelpForm();
-    TraceStartup("help window created");
-    SendResultForm = new TSendResultForm(MainForm->Settings);
-    TraceStartup("send-result window created");
+
+    // The details are read now, once the settings are open, so the window
+    // shows what the file held at start however late it is first opened.
+    if (MainForm->Settings) DetailsAtStart = ReadPlayerDetails(*MainForm->Settings);
+    OptionsForm->ShowBuilder = [] {
+        if (TBFBuilderForm* builder = BuilderWindow()) builder->exec();
+    };
 
     delete SplashForm;
     SplashForm = nullptr;
@@ -108,7 +176,8 @@ bool CreateProgramWindows() {
 }
 
 void DestroyProgramWindows() {
-    // The later windows first; the main window frees the game and the settings.
+    // The later windows first (those never opened were never made); the main
+    // window frees the game and the settings.
     delete SplashForm;
     SplashForm = nullptr;
     delete SendResultForm;
@@ -133,4 +202,6 @@ void DestroyProgramWindows() {
     delete OptionsForm;
     OptionsForm = nullptr;
     GameRunning = false;
+    HandedResult = {};
+    DetailsAtStart = {};
 }

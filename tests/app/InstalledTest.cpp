@@ -203,7 +203,7 @@ private slots:
             out.write(EncodeJpeg(picture, 90));
             out.close();
             copy.Desktop.PictureAnswers << file;
-            BFBuilderForm->AddTBClick();
+            BuilderWindow()->AddTBClick();
         }
         BFBuilderForm->FileNameEdit->setText("Scheme01.brk");
         BFBuilderForm->CreateTB->click();

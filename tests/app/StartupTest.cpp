@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +39,35 @@ class StartupTest : public QObject {
     }
 
 private slots:
+    // The splash is up before any other window is made, and its bar moves
+    // through the loading steps in their order.
+    void splashComesFirst() {
+        struct TSplashWatch : QObject {
+            QStringList MadeBefore{"not shown"};
+            QList<int> Progress;
+            bool eventFilter(QObject* object, QEvent* event) override {
+                auto* splash = qobject_cast<TSplashForm*>(object);
+                if (splash && event->type() == QEvent::Show && MadeBefore == QStringList{"not shown"}) {
+                    MadeBefore.clear();
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w != splash && !w->inherits("QMessageBox")) MadeBefore << w->objectName();
+                    connect(splash->ProgressBar1, &QProgressBar::valueChanged, this,
+                            [this](int value) { Progress << value; });
+                }
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        TProgramFixture fixture;
+        const bool created = fixture.CreateWindows();
+        qApp->removeEventFilter(&watch);
+        QVERIFY(created);
+        QCOMPARE(watch.MadeBefore, QStringList());
+        const QList<int> expected = OpenSoundDevice() ? QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}
+                                                      : QList<int>{10, 20, 30, 100};
+        QCOMPARE(watch.Progress, expected);
+    }
+
     void missingBricksEndTheProgram_data() {
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("message");
@@ -297,8 +327,10 @@ private slots:
         TProgramFixture fixture;
         QFile::remove(fixture.PathOf(file));
         QVERIFY(MakeSpecial(TSpecial(special), fixture.PathOf(file)));
+        WatchSplash(fixture);
         QVERIFY(fixture.CreateWindows());
         QCOMPARE(fixture.Desktop.ErrorMessages(), QStringList(message.arg(fixture.PathOf(file))));
+        QCOMPARE(SplashAtMessages.filter("aside").size(), fixture.Desktop.Messages.size());
         QVERIFY(StillSpecial(TSpecial(special), fixture.PathOf(file)));
     }
 

@@ -104,7 +104,7 @@ private slots:
         QVERIFY(Fixture->CreateWindows());
         Desk.Reset();
         Desk.Install();
-        Form = BFBuilderForm;
+        Form = BuilderWindow();
         QVERIFY(Form);
         // Pictures of mixed sizes: some kept, some cut down.
         QDir().mkpath(Fixture->PathOf(QStringLiteral("Pictures")));

@@ -42,6 +42,7 @@ private slots:
         QVERIFY(program.CreateWindows());
         QVERIFY(BestPlayerForm->ResultReceiver);
         BestPlayerForm->ResultReceiver->TakeResult(4294967295u, 65535, 2);
+        QVERIFY(SendResultWindow());
         QCOMPARE(SendResultForm->Score, 4294967295u);
         QCOMPARE(SendResultForm->Lines, uint16_t(65535));
         QCOMPARE(SendResultForm->GameType, uint8_t(2));

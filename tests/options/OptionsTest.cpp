@@ -569,12 +569,12 @@ private slots:
 
     // "Create new scheme" shows the bricks file builder over the dialog, modally.
     void createNewSchemeShowsTheBuilder() {
-        QVERIFY(BFBuilderForm);
         F->show();
         bool shown = false;
-        QTimer::singleShot(0, BFBuilderForm, [&] {
-            shown = BFBuilderForm->isVisible() && QApplication::activeModalWidget() == BFBuilderForm;
-            BFBuilderForm->reject();
+        QTimer::singleShot(0, F, [&] {
+            shown = BFBuilderForm && BFBuilderForm->isVisible() &&
+                    QApplication::activeModalWidget() == BFBuilderForm;
+            if (BFBuilderForm) BFBuilderForm->reject();
         });
         F->CreateNewSchemeSB->click();
         QVERIFY(shown);
