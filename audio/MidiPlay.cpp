@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -23,6 +24,46 @@
 #include <vector>
 
 namespace {
+
+// FluidSynth and the forty-odd libraries it needs are opened by the soundfont
+// worker, off the start's path: the program links none of them.
+#define FLUID_FUNCTIONS(X)                                                                               \
+    X(new_fluid_settings)                                                                                \
+    X(delete_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setint) X(fluid_set_log_function) \
+        X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_write_float)        \
+            X(fluid_synth_all_sounds_off) X(fluid_synth_system_reset) X(new_fluid_player)                \
+                X(delete_fluid_player) X(fluid_player_add_mem) X(fluid_player_play)                      \
+                    X(fluid_player_get_current_tick) X(fluid_player_get_status)
+
+struct TFluidSynth {
+#define FLUID_POINTER(name) decltype(&::name) name = nullptr;
+    FLUID_FUNCTIONS(FLUID_POINTER)
+#undef FLUID_POINTER
+};
+
+QByteArray LibraryName = MidiSynthLibrary;
+QByteArray OpenedName;
+TFluidSynth Fluid;  // filled by the worker, before a synthesizer exists
+std::atomic<bool> LibraryMissing{false};
+
+// Opens the library and finds every function; false when any is missing.
+bool OpenFluidSynth() {
+    if (!OpenedName.isEmpty() && OpenedName == LibraryName) return true;
+    void* library = dlopen(LibraryName.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    TFluidSynth found;
+    bool complete = true;
+#define FLUID_FIND(name)                                                     \
+    found.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
+    complete = complete && found.name;
+    FLUID_FUNCTIONS(FLUID_FIND)
+#undef FLUID_FIND
+    // Kept open for the run: FluidSynth leaves state of its own behind.
+    if (!complete) return false;
+    Fluid = found;
+    OpenedName = LibraryName;
+    return true;
+}
 
 std::mutex SynthLock;
 fluid_settings_t* Settings = nullptr;
@@ -39,26 +80,34 @@ std::thread Loader;
 std::atomic<bool> LoadFailed{false};
 
 void LoadSynth(int rate) {
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", rate);
-    fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // SynthLock serialises
+    if (!OpenFluidSynth()) {
+        LibraryMissing = true;
+        LoadFailed = true;
+        return;
+    }
+    // FluidSynth's warnings (missing presets and the like) are not the player's business.
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        Fluid.fluid_set_log_function(level, nullptr, nullptr);
+    fluid_settings_t* settings = Fluid.new_fluid_settings();
+    Fluid.fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    Fluid.fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // SynthLock serialises
     // Near FluidSynth's default gain, which General MIDI music from elsewhere
     // is made for: more makes such music clip. Our own pieces are loud enough
     // beside the effects through their velocities and volumes.
-    fluid_settings_setnum(settings, "synth.gain", 0.25);
+    Fluid.fluid_settings_setnum(settings, "synth.gain", 0.25);
     // Locked pages would keep the whole soundfont resident for nothing: the
     // render needs no real-time guarantee beyond what the mixer's buffer gives.
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    Fluid.fluid_settings_setint(settings, "synth.lock-memory", 0);
     // Our own pieces peak at 72 voices; the rest is headroom for a player's
     // denser General MIDI music, where a stereo sample takes two voices per
     // note. Half the default, which sizes buffers for 256.
-    fluid_settings_setint(settings, "synth.polyphony", 128);
-    fluid_synth_t* synth = new_fluid_synth(settings);
+    Fluid.fluid_settings_setint(settings, "synth.polyphony", 128);
+    fluid_synth_t* synth = Fluid.new_fluid_synth(settings);
     // The soundfont the synthesizer loads, once per run.
     const QByteArray font = QFile::encodeName(SoundFontFile());
-    if (!synth || fluid_synth_sfload(synth, font.constData(), 1) == FLUID_FAILED) {
-        if (synth) delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
+    if (!synth || Fluid.fluid_synth_sfload(synth, font.constData(), 1) == FLUID_FAILED) {
+        if (synth) Fluid.delete_fluid_synth(synth);
+        Fluid.delete_fluid_settings(settings);
         LoadFailed = true;
         return;
     }
@@ -81,9 +130,6 @@ void StartMidiSynth() {
     }
     const int rate = SoundDeviceRate();
     if (rate <= 0) return;
-    // FluidSynth's warnings (missing presets and the like) are not the player's business.
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
     // Outside SynthLock: the hook runs with the audio lock held and then takes SynthLock.
     Mix_HookMusic(&TMidiPlayer::Render, nullptr);
     Loader = std::thread(LoadSynth, rate);
@@ -96,14 +142,19 @@ bool PrepareMidiSynth() {
     return Synth != nullptr;
 }
 
+void SetMidiSynthLibrary(const QByteArray& fileName) {
+    LibraryName = fileName.isEmpty() ? QByteArray(MidiSynthLibrary) : fileName;
+}
+
 void ReleaseMidiSynth() {
     Mix_HookMusic(nullptr, nullptr);  // returns once the hook has stopped running
     if (Loader.joinable()) Loader.join();
     LoadFailed = false;
+    LibraryMissing = false;
     std::lock_guard<std::mutex> guard(SynthLock);
     if (Active) return;  // a player still uses it
-    if (Synth) delete_fluid_synth(Synth);
-    if (Settings) delete_fluid_settings(Settings);
+    if (Synth) Fluid.delete_fluid_synth(Synth);
+    if (Settings) Fluid.delete_fluid_settings(Settings);
     Synth = nullptr;
     Settings = nullptr;
     Limiter.reset();
@@ -114,7 +165,7 @@ TMidiPlayer::TMidiPlayer(QObject* parent) : QObject(parent) {}
 
 TMidiPlayer::~TMidiPlayer() {
     std::lock_guard<std::mutex> guard(SynthLock);
-    if (Player) delete_fluid_player(Player);
+    if (Player) Fluid.delete_fluid_player(Player);
     Player = nullptr;
     if (Active == this) Active = nullptr;
 }
@@ -129,13 +180,13 @@ void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
     if (!self || !Synth || !self->Running || !self->Player) return;
     const int frames = len / 4;
     if (Rendered.size() < size_t(2 * frames)) Rendered.resize(size_t(2 * frames));
-    fluid_synth_write_float(Synth, frames, Rendered.data(), 0, 2, Rendered.data(), 1, 2);
+    Fluid.fluid_synth_write_float(Synth, frames, Rendered.data(), 0, 2, Rendered.data(), 1, 2);
     Limiter->Process(Rendered.data(), reinterpret_cast<int16_t*>(stream), frames);
     static std::atomic<bool> firstBuffer{true};
     if (firstBuffer.exchange(false)) TraceStartup("first music buffer rendered");
     // The tick reaching the total is the end; FluidSynth's own "done" comes seconds later.
-    if (fluid_player_get_current_tick(self->Player) >= self->Ticks ||
-        fluid_player_get_status(self->Player) == FLUID_PLAYER_DONE) {
+    if (Fluid.fluid_player_get_current_tick(self->Player) >= self->Ticks ||
+        Fluid.fluid_player_get_status(self->Player) == FLUID_PLAYER_DONE) {
         self->Running = false;
         self->AtEnd = true;
         QMetaObject::invokeMethod(
@@ -144,15 +195,15 @@ void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
 }
 
 void TMidiPlayer::Rewind() {
-    if (Player) delete_fluid_player(Player);
+    if (Player) Fluid.delete_fluid_player(Player);
     Player = nullptr;
     if (!Synth) return;  // made when the synthesizer arrives
-    fluid_synth_all_sounds_off(Synth, -1);
-    fluid_synth_system_reset(Synth);
-    Player = new_fluid_player(Synth);
+    Fluid.fluid_synth_all_sounds_off(Synth, -1);
+    Fluid.fluid_synth_system_reset(Synth);
+    Player = Fluid.new_fluid_player(Synth);
     if (Player) {
-        fluid_player_add_mem(Player, Smf.constData(), size_t(Smf.size()));
-        fluid_player_play(Player);
+        Fluid.fluid_player_add_mem(Player, Smf.constData(), size_t(Smf.size()));
+        Fluid.fluid_player_play(Player);
     }
 }
 
@@ -171,6 +222,10 @@ void TMidiPlayer::Open(const QString& fileName) {
     const QByteArray smf = UnwrapMidi(file.Bytes, fileName);
     const int ticks = MidiLengthTicks(smf, fileName);
     StartMidiSynth();
+    if (LibraryMissing)
+        throw EMidiDeviceError(QStringLiteral("The MIDI synthesizer %1 cannot be loaded.")
+                                   .arg(QString::fromLocal8Bit(LibraryName))
+                                   .toStdString());
     if (LoadFailed || SoundDeviceRate() <= 0)
         throw EMidiDeviceError(QStringLiteral("The MIDI synthesizer cannot load its sound font %1.")
                                    .arg(SoundFontFile())
@@ -201,8 +256,8 @@ void TMidiPlayer::Stop() {
 void TMidiPlayer::Close() {
     std::lock_guard<std::mutex> guard(SynthLock);
     if (Player) {
-        delete_fluid_player(Player);
-        fluid_synth_all_sounds_off(Synth, -1);
+        Fluid.delete_fluid_player(Player);
+        Fluid.fluid_synth_all_sounds_off(Synth, -1);
     }
     Player = nullptr;
     Smf.clear();
@@ -216,7 +271,7 @@ int TMidiPlayer::Position() const {
     std::lock_guard<std::mutex> guard(SynthLock);
     if (Smf.isEmpty() || AtEnd || LoadFailed) return Ticks;
     if (!Player) return 0;  // waiting for the synthesizer
-    return std::min(fluid_player_get_current_tick(Player), Ticks);
+    return std::min(Fluid.fluid_player_get_current_tick(Player), Ticks);
 }
 
 int TMidiPlayer::Length() const {

@@ -18,6 +18,11 @@ struct _fluid_player_t;
 void StartMidiSynth();
 // Waits until the synthesizer is loaded; false when the soundfont cannot be.
 bool PrepareMidiSynth();
+// The FluidSynth library the worker opens; without it the music cannot play.
+inline constexpr char MidiSynthLibrary[] = "libfluidsynth.so.3";
+// Names another library file (tests name a missing one); empty for the usual
+// one. Takes effect at the next load, after the device has closed.
+void SetMidiSynthLibrary(const QByteArray& fileName);
 // Frees the synthesizer as the device closes (kept while a player has a piece).
 void ReleaseMidiSynth();
 
