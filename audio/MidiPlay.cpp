@@ -1,5 +1,5 @@
 // TMidiPlayer on FluidSynth. One synthesizer for the run renders the piece of
-// the active player inside SDL_mixer's music hook; every synthesizer and player
+// the active player inside the device's music stream; every synthesizer and player
 // call happens under SynthLock (the audio callback takes it too).
 
 #include "audio/MidiPlay.h"
@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <fluidsynth.h>
 
@@ -27,13 +26,13 @@ namespace {
 
 // FluidSynth and the forty-odd libraries it needs are opened by the soundfont
 // worker, off the start's path: the program links none of them.
-#define FLUID_FUNCTIONS(X)                                                                               \
-    X(new_fluid_settings)                                                                                \
-    X(delete_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setint) X(fluid_set_log_function) \
-        X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_write_float)        \
-            X(fluid_synth_all_sounds_off) X(fluid_synth_system_reset) X(new_fluid_player)                \
-                X(delete_fluid_player) X(fluid_player_add_mem) X(fluid_player_play)                      \
-                    X(fluid_player_get_current_tick) X(fluid_player_get_status)
+#define FLUID_FUNCTIONS(X)                                                                                   \
+    X(new_fluid_settings)                                                                                    \
+    X(delete_fluid_settings)                                                                                 \
+    X(fluid_settings_setnum) X(fluid_settings_setint) X(fluid_set_log_function) X(new_fluid_synth)           \
+        X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_write_float) X(fluid_synth_all_sounds_off) \
+            X(fluid_synth_system_reset) X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add_mem)   \
+                X(fluid_player_play) X(fluid_player_get_current_tick) X(fluid_player_get_status)
 
 struct TFluidSynth {
 #define FLUID_POINTER(name) decltype(&::name) name = nullptr;
@@ -68,7 +67,7 @@ bool OpenFluidSynth() {
 std::mutex SynthLock;
 fluid_settings_t* Settings = nullptr;
 fluid_synth_t* Synth = nullptr;
-TMidiPlayer* Active = nullptr;  // the player heard; the hook renders only it
+TMidiPlayer* Active = nullptr;  // the player heard; only its piece is rendered
 // The synthesizer renders in floating point, so that peaks above full scale
 // reach the limiter instead of being cut when converted.
 std::unique_ptr<TMusicLimiter> Limiter;
@@ -130,8 +129,8 @@ void StartMidiSynth() {
     }
     const int rate = SoundDeviceRate();
     if (rate <= 0) return;
-    // Outside SynthLock: the hook runs with the audio lock held and then takes SynthLock.
-    Mix_HookMusic(&TMidiPlayer::Render, nullptr);
+    // Outside SynthLock: the render runs with the device locked and then takes SynthLock.
+    SetMusicRender(&TMidiPlayer::Render);
     Loader = std::thread(LoadSynth, rate);
 }
 
@@ -147,7 +146,7 @@ void SetMidiSynthLibrary(const QByteArray& fileName) {
 }
 
 void ReleaseMidiSynth() {
-    Mix_HookMusic(nullptr, nullptr);  // returns once the hook has stopped running
+    SetMusicRender(nullptr);  // returns once the render has stopped running
     if (Loader.joinable()) Loader.join();
     LoadFailed = false;
     LibraryMissing = false;
@@ -174,7 +173,7 @@ void TMidiPlayer::SynthArrived() {
     if (Active && !Active->Smf.isEmpty() && !Active->Player) Active->Rewind();
 }
 
-void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
+void TMidiPlayer::Render(unsigned char* stream, int len) {
     std::lock_guard<std::mutex> guard(SynthLock);
     TMidiPlayer* self = Active;
     if (!self || !Synth || !self->Running || !self->Player) return;

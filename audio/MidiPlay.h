@@ -1,6 +1,6 @@
 #pragma once
 // The media player of the music: one MIDI piece at a time, rendered by
-// FluidSynth into the sound device's music stream (SDL_mixer's music hook).
+// FluidSynth into the sound device's music stream.
 // Position and length are in ticks. When the piece reaches its end the player
 // stops there and emits Notify on the user-interface thread.
 
@@ -52,8 +52,8 @@ public:
     int Length() const;
     bool Playing() const;
 
-    // SDL_mixer's music hook: renders the active player's piece.
-    static void Render(void* unused, unsigned char* stream, int len);
+    // The device's music stream: renders the active player's piece.
+    static void Render(unsigned char* stream, int len);
     // The synthesizer has just been loaded (SynthLock held).
     static void SynthArrived();
 
