@@ -26,13 +26,28 @@ namespace {
 
 // FluidSynth and the forty-odd libraries it needs are opened by the soundfont
 // worker, off the start's path: the program links none of them.
-#define FLUID_FUNCTIONS(X)                                                                                   \
-    X(new_fluid_settings)                                                                                    \
-    X(delete_fluid_settings)                                                                                 \
-    X(fluid_settings_setnum) X(fluid_settings_setint) X(fluid_set_log_function) X(new_fluid_synth)           \
-        X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_write_float) X(fluid_synth_all_sounds_off) \
-            X(fluid_synth_system_reset) X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add_mem)   \
-                X(fluid_player_play) X(fluid_player_get_current_tick) X(fluid_player_get_status)
+// clang-format off
+#define FLUID_FUNCTIONS(X) \
+    X(new_fluid_settings) \
+    X(delete_fluid_settings) \
+    X(fluid_settings_setnum) \
+    X(fluid_settings_setint) \
+    X(fluid_set_log_function) \
+    X(new_fluid_synth) \
+    X(delete_fluid_synth) \
+    X(fluid_synth_sfload) \
+    X(fluid_synth_write_float) \
+    X(fluid_synth_all_sounds_off) \
+    X(fluid_synth_system_reset) \
+    X(fluid_synth_pin_preset) \
+    X(fluid_synth_unpin_preset) \
+    X(new_fluid_player) \
+    X(delete_fluid_player) \
+    X(fluid_player_add_mem) \
+    X(fluid_player_play) \
+    X(fluid_player_get_current_tick) \
+    X(fluid_player_get_status)
+// clang-format on
 
 struct TFluidSynth {
 #define FLUID_POINTER(name) decltype(&::name) name = nullptr;
@@ -67,6 +82,9 @@ bool OpenFluidSynth() {
 std::mutex SynthLock;
 fluid_settings_t* Settings = nullptr;
 fluid_synth_t* Synth = nullptr;
+int SoundFont = -1;
+// The presets whose samples stay loaded: the piece's own (see Rewind).
+std::vector<TMidiPreset> Pinned;
 TMidiPlayer* Active = nullptr;  // the player heard; only its piece is rendered
 // The synthesizer renders in floating point, so that peaks above full scale
 // reach the limiter instead of being cut when converted.
@@ -101,10 +119,14 @@ void LoadSynth(int rate) {
     // denser General MIDI music, where a stereo sample takes two voices per
     // note. Half the default, which sizes buffers for 256.
     Fluid.fluid_settings_setint(settings, "synth.polyphony", 128);
+    // Only the samples of the presets a piece selects are read, pinned
+    // before it plays so that no note waits for the disk.
+    Fluid.fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     fluid_synth_t* synth = Fluid.new_fluid_synth(settings);
     // The soundfont the synthesizer loads, once per run.
     const QByteArray font = QFile::encodeName(SoundFontFile());
-    if (!synth || Fluid.fluid_synth_sfload(synth, font.constData(), 1) == FLUID_FAILED) {
+    const int id = synth ? Fluid.fluid_synth_sfload(synth, font.constData(), 1) : FLUID_FAILED;
+    if (id == FLUID_FAILED) {
         if (synth) Fluid.delete_fluid_synth(synth);
         Fluid.delete_fluid_settings(settings);
         LoadFailed = true;
@@ -114,6 +136,7 @@ void LoadSynth(int rate) {
     std::lock_guard<std::mutex> guard(SynthLock);
     Settings = settings;
     Synth = synth;
+    SoundFont = id;
     Limiter = std::make_unique<TMusicLimiter>(rate);
     Rendered.resize(2 * 4096);
     TMidiPlayer::SynthArrived();
@@ -156,6 +179,8 @@ void ReleaseMidiSynth() {
     if (Settings) Fluid.delete_fluid_settings(Settings);
     Synth = nullptr;
     Settings = nullptr;
+    SoundFont = -1;
+    Pinned.clear();
     Limiter.reset();
     Rendered = {};
 }
@@ -193,10 +218,22 @@ void TMidiPlayer::Render(unsigned char* stream, int len) {
     }
 }
 
+// Loads the samples of the presets wanted here, off the audio thread; a
+// preset selected during the render then finds them (a preset that no channel
+// holds would lose them again). The last piece's others are let go.
+void PinPresets(const std::vector<TMidiPreset>& wanted) {
+    for (const TMidiPreset& p : wanted) Fluid.fluid_synth_pin_preset(Synth, SoundFont, p.Bank, p.Program);
+    for (const TMidiPreset& p : Pinned)
+        if (!std::binary_search(wanted.begin(), wanted.end(), p))
+            Fluid.fluid_synth_unpin_preset(Synth, SoundFont, p.Bank, p.Program);
+    Pinned = wanted;
+}
+
 void TMidiPlayer::Rewind() {
     if (Player) Fluid.delete_fluid_player(Player);
     Player = nullptr;
     if (!Synth) return;  // made when the synthesizer arrives
+    PinPresets(Presets);
     Fluid.fluid_synth_all_sounds_off(Synth, -1);
     Fluid.fluid_synth_system_reset(Synth);
     Player = Fluid.new_fluid_player(Synth);
@@ -220,6 +257,7 @@ void TMidiPlayer::Open(const QString& fileName) {
                                  .toStdString());
     const QByteArray smf = UnwrapMidi(file.Bytes, fileName);
     const int ticks = MidiLengthTicks(smf, fileName);
+    std::vector<TMidiPreset> presets = MidiPresets(smf, fileName);
     StartMidiSynth();
     if (LibraryMissing)
         throw EMidiDeviceError(QStringLiteral("The MIDI synthesizer %1 cannot be loaded.")
@@ -232,6 +270,7 @@ void TMidiPlayer::Open(const QString& fileName) {
     std::lock_guard<std::mutex> guard(SynthLock);
     Smf = smf;
     Ticks = ticks;
+    Presets = std::move(presets);
     Rewind();
     Active = this;
 }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 struct _fluid_player_t;
 
@@ -66,6 +67,7 @@ private:
 
     QByteArray Smf;
     int Ticks = 0;
+    std::vector<TMidiPreset> Presets;  // what the piece can select
     _fluid_player_t* Player = nullptr;
     bool Running = false;
     bool AtEnd = false;
