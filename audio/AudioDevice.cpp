@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <vector>
@@ -11,6 +10,43 @@ namespace {
 
 bool DeviceOpen = false;
 int Rate = 0;
+SDL_AudioDeviceID Device = 0;
+
+// What the audio thread reads; changed only with the device locked.
+TMusicRender Music = nullptr;
+const uint8_t* ChannelSamples = nullptr;
+uint32_t ChannelLeft = 0;
+void (*ChannelFinished)() = nullptr;
+TOutputTap Tap = nullptr;
+void* TapData = nullptr;
+
+void EndChannel() {
+    ChannelSamples = nullptr;
+    ChannelLeft = 0;
+    if (ChannelFinished) ChannelFinished();
+}
+
+// Silence, the music over it, the effect added at full volume (clipped), then the listener.
+void Mix(void*, Uint8* stream, int len) {
+    SDL_memset(stream, 0, size_t(len));
+    if (Music) Music(stream, len);
+    if (ChannelLeft > 0) {
+        const uint32_t n = std::min(ChannelLeft, uint32_t(len));
+        SDL_MixAudioFormat(stream, ChannelSamples, AUDIO_S16SYS, n, SDL_MIX_MAXVOLUME);
+        ChannelSamples += n;
+        ChannelLeft -= n;
+        if (ChannelLeft == 0) EndChannel();
+    }
+    if (Tap) Tap(TapData, stream, len);
+}
+
+// Runs a change with the audio thread out of the mixer.
+template <class F>
+void Locked(F change) {
+    if (Device) SDL_LockAudioDevice(Device);
+    change();
+    if (Device) SDL_UnlockAudioDevice(Device);
+}
 
 struct THooks {
     TAudioLayer Layer;
@@ -41,14 +77,20 @@ bool OpenSoundDevice() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // Two channels always: the music is rendered as interleaved stereo.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+    SDL_AudioSpec wanted{}, got{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = Mix;
+    Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (Device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&Rate, &format, &channels);
+    Rate = got.freq;
     DeviceOpen = true;
+    SDL_PauseAudioDevice(Device, 0);
     for (const THooks& h : InLayerOrder())
         if (h.Opened) h.Opened();
     static bool cleanupRegistered = false;
@@ -65,10 +107,47 @@ void CloseSoundDevice() {
     std::vector<THooks> hooks = InLayerOrder();
     for (auto h = hooks.rbegin(); h != hooks.rend(); ++h)
         if (h->Closing) h->Closing();
-    Mix_CloseAudio();
+    HaltChannel();
+    SDL_CloseAudioDevice(Device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Device = 0;
     DeviceOpen = false;
     Rate = 0;
 }
 
 int SoundDeviceRate() { return DeviceOpen ? Rate : 0; }
+
+void SetMusicRender(TMusicRender render) {
+    Locked([render] { Music = render; });
+}
+
+void PlayOnChannel(const uint8_t* samples, uint32_t length) {
+    Locked([=] {
+        if (ChannelLeft > 0) EndChannel();
+        ChannelSamples = samples;
+        ChannelLeft = length;
+    });
+}
+
+void HaltChannel() {
+    Locked([] {
+        if (ChannelLeft > 0) EndChannel();
+    });
+}
+
+bool ChannelPlaying() {
+    bool playing = false;
+    Locked([&] { playing = ChannelLeft > 0; });
+    return playing;
+}
+
+void SetChannelFinished(void (*finished)()) {
+    Locked([finished] { ChannelFinished = finished; });
+}
+
+void SetOutputTap(TOutputTap tap, void* data) {
+    Locked([=] {
+        Tap = tap;
+        TapData = data;
+    });
+}

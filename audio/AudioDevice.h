@@ -1,9 +1,11 @@
 #pragma once
-// The audio device at the bottom of the audio: SDL_mixer opened once, 44.1 kHz
-// stereo (the music is rendered as interleaved stereo). The effects, the MIDI
+// The audio device at the bottom of the audio: SDL's device opened once, 44.1 kHz
+// stereo 16-bit (the music is rendered as interleaved stereo), with a mixer of
+// its own: the music stream first, then one effect channel added on top. The effects, the MIDI
 // player and the music above it learn of its opening and closing through
 // hooks, so nothing here calls up into them.
 
+#include <cstdint>
 #include <functional>
 
 // Opens the audio device once per run; false when there is no wave output
@@ -22,3 +24,20 @@ enum class TAudioLayer { Effects, Player, Music };
 // Registers what a layer does right after the device opens and right before
 // it closes (either may be empty). Registered once per layer, at first use.
 void AddDeviceHooks(TAudioLayer layer, std::function<void()> opened, std::function<void()> closing);
+
+// The music stream: renders len bytes into the silent buffer on the audio
+// thread. Setting it (or none) returns once the old one has stopped running.
+using TMusicRender = void (*)(unsigned char* stream, int len);
+void SetMusicRender(TMusicRender render);
+
+// The effect channel: plays samples in the device's format, replacing the
+// sound playing. They must stay valid until the channel ends or is halted.
+void PlayOnChannel(const uint8_t* samples, uint32_t length);
+void HaltChannel();
+bool ChannelPlaying();
+// Runs on the audio thread when the channel's sound ends, is replaced or halted.
+void SetChannelFinished(void (*finished)());
+
+// A listener on the mixed output, after the effect (tests and benches).
+using TOutputTap = void (*)(void* data, uint8_t* stream, int len);
+void SetOutputTap(TOutputTap tap, void* data);

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <set>
 
 namespace {
 
@@ -34,8 +36,10 @@ bool ReadVlq(const QByteArray& b, qsizetype& at, qsizetype end, uint32_t& value)
     return false;
 }
 
-// Ticks of one track chunk's events in [at, end); -1 when damaged.
-int64_t TrackTicks(const QByteArray& b, qsizetype at, qsizetype end) {
+// Ticks of one track chunk's events in [at, end); -1 when damaged. Each
+// channel message goes to seen(status, data 1, data 2 or 0) on the way.
+template <class Seen>
+int64_t TrackTicks(const QByteArray& b, qsizetype at, qsizetype end, Seen seen) {
     int64_t ticks = 0;
     uint8_t status = 0;
     while (at < end) {
@@ -66,6 +70,7 @@ int64_t TrackTicks(const QByteArray& b, qsizetype at, qsizetype end) {
         } else {
             const int data = (status & 0xE0) == 0xC0 ? 1 : 2;
             if (end - at < data) return -1;
+            seen(status, uint8_t(b[at]), data == 2 ? uint8_t(b[at + 1]) : uint8_t(0));
             at += data;
         }
     }
@@ -92,7 +97,11 @@ QByteArray UnwrapMidi(const QByteArray& bytes, const QString& fileName) {
     Damaged(fileName);
 }
 
-int MidiLengthTicks(const QByteArray& smf, const QString& fileName) {
+namespace {
+
+// The longest track's ticks; each track's channel messages go to seen.
+template <class Seen>
+int ReadTracks(const QByteArray& smf, const QString& fileName, Seen seen) {
     if (smf.size() < 14 || !smf.startsWith("MThd")) Damaged(fileName);
     const uint32_t headerSize = Be32(smf, 4);
     if (headerSize < 6 || headerSize > uint32_t(smf.size() - 8)) Damaged(fileName);
@@ -104,7 +113,7 @@ int MidiLengthTicks(const QByteArray& smf, const QString& fileName) {
         const uint32_t size = Be32(smf, at + 4);
         if (size > uint32_t(smf.size() - at - 8)) Damaged(fileName);
         if (smf.mid(at, 4) == "MTrk") {
-            const int64_t ticks = TrackTicks(smf, at + 8, at + 8 + size);
+            const int64_t ticks = TrackTicks(smf, at + 8, at + 8 + size, seen);
             if (ticks < 0) Damaged(fileName);
             longest = std::max(longest, ticks);
             ++tracks;
@@ -113,4 +122,38 @@ int MidiLengthTicks(const QByteArray& smf, const QString& fileName) {
     }
     if (tracks == 0 || longest > INT32_MAX) Damaged(fileName);
     return int(longest);
+}
+
+}  // namespace
+
+int MidiLengthTicks(const QByteArray& smf, const QString& fileName) {
+    return ReadTracks(smf, fileName, [](uint8_t, uint8_t, uint8_t) {});
+}
+
+std::vector<TMidiPreset> MidiPresets(const QByteArray& smf, const QString& fileName) {
+    constexpr int DrumChannel = 9, DrumBank = 128;
+    // Every bank and program each channel asks for: any bank may meet any
+    // program of its channel, whatever the order of the tracks.
+    std::array<std::set<int>, 16> banks, programs;
+    ReadTracks(smf, fileName, [&](uint8_t status, uint8_t first, uint8_t second) {
+        const int channel = status & 0x0F;
+        switch (status & 0xF0) {
+        case 0xB0:
+            if (first == 0) banks[channel].insert(second);  // bank select, most significant part
+            break;
+        case 0xC0: programs[channel].insert(first); break;
+        }
+    });
+    std::set<TMidiPreset> presets{{0, 0}, {DrumBank, 0}};  // what a reset selects on every channel
+    for (int c = 0; c < 16; ++c) {
+        for (int program : programs[c]) {
+            if (c == DrumChannel) {
+                presets.insert({DrumBank, program});
+                continue;
+            }
+            presets.insert({0, program});  // where a missing bank falls back to
+            for (int bank : banks[c]) presets.insert({bank, program});
+        }
+    }
+    return {presets.begin(), presets.end()};
 }

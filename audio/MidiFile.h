@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <compare>
 #include <stdexcept>
+#include <vector>
 
 class EMidiDeviceError : public std::runtime_error {
 public:
@@ -24,3 +26,14 @@ QByteArray UnwrapMidi(const QByteArray& bytes, const QString& fileName);
 // The length in ticks of a standard MIDI file (its longest track); throws
 // EMidiFileError naming fileName when the file is damaged.
 int MidiLengthTicks(const QByteArray& smf, const QString& fileName);
+
+// A preset of the soundfont: its bank (128 the drum kits) and program.
+struct TMidiPreset {
+    int Bank = 0, Program = 0;
+    auto operator<=>(const TMidiPreset&) const = default;
+};
+// Every preset a standard MIDI file can make the synthesizer select (sorted,
+// once each): its program changes under each bank its channel selects, the
+// drum kits of channel 10, the fallbacks of a missing bank and what a reset
+// selects. Throws EMidiFileError naming fileName when the file is damaged.
+std::vector<TMidiPreset> MidiPresets(const QByteArray& smf, const QString& fileName);

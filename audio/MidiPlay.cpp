@@ -1,5 +1,5 @@
 // TMidiPlayer on FluidSynth. One synthesizer for the run renders the piece of
-// the active player inside SDL_mixer's music hook; every synthesizer and player
+// the active player inside the device's music stream; every synthesizer and player
 // call happens under SynthLock (the audio callback takes it too).
 
 #include "audio/MidiPlay.h"
@@ -12,7 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -24,10 +24,68 @@
 
 namespace {
 
+// FluidSynth and the forty-odd libraries it needs are opened by the soundfont
+// worker, off the start's path: the program links none of them.
+// clang-format off
+#define FLUID_FUNCTIONS(X) \
+    X(new_fluid_settings) \
+    X(delete_fluid_settings) \
+    X(fluid_settings_setnum) \
+    X(fluid_settings_setint) \
+    X(fluid_set_log_function) \
+    X(new_fluid_synth) \
+    X(delete_fluid_synth) \
+    X(fluid_synth_sfload) \
+    X(fluid_synth_write_float) \
+    X(fluid_synth_all_sounds_off) \
+    X(fluid_synth_system_reset) \
+    X(fluid_synth_pin_preset) \
+    X(fluid_synth_unpin_preset) \
+    X(new_fluid_player) \
+    X(delete_fluid_player) \
+    X(fluid_player_add_mem) \
+    X(fluid_player_play) \
+    X(fluid_player_get_current_tick) \
+    X(fluid_player_get_status)
+// clang-format on
+
+struct TFluidSynth {
+#define FLUID_POINTER(name) decltype(&::name) name = nullptr;
+    FLUID_FUNCTIONS(FLUID_POINTER)
+#undef FLUID_POINTER
+};
+
+QByteArray LibraryName = MidiSynthLibrary;
+QByteArray OpenedName;
+TFluidSynth Fluid;  // filled by the worker, before a synthesizer exists
+std::atomic<bool> LibraryMissing{false};
+
+// Opens the library and finds every function; false when any is missing.
+bool OpenFluidSynth() {
+    if (!OpenedName.isEmpty() && OpenedName == LibraryName) return true;
+    void* library = dlopen(LibraryName.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    TFluidSynth found;
+    bool complete = true;
+#define FLUID_FIND(name)                                                     \
+    found.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
+    complete = complete && found.name;
+    FLUID_FUNCTIONS(FLUID_FIND)
+#undef FLUID_FIND
+    // Kept open for the run: FluidSynth leaves state of its own behind.
+    if (!complete) return false;
+    Fluid = found;
+    OpenedName = LibraryName;
+    return true;
+}
+
 std::mutex SynthLock;
 fluid_settings_t* Settings = nullptr;
 fluid_synth_t* Synth = nullptr;
-TMidiPlayer* Active = nullptr;  // the player heard; the hook renders only it
+int SoundFont = -1;
+// The presets whose samples stay loaded: the piece's own (see Rewind).
+std::vector<TMidiPreset> Pinned;
+TMidiPlayer* Active = nullptr;  // the player heard; only its piece is rendered
 // The synthesizer renders in floating point, so that peaks above full scale
 // reach the limiter instead of being cut when converted.
 std::unique_ptr<TMusicLimiter> Limiter;
@@ -39,26 +97,38 @@ std::thread Loader;
 std::atomic<bool> LoadFailed{false};
 
 void LoadSynth(int rate) {
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", rate);
-    fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // SynthLock serialises
+    if (!OpenFluidSynth()) {
+        LibraryMissing = true;
+        LoadFailed = true;
+        return;
+    }
+    // FluidSynth's warnings (missing presets and the like) are not the player's business.
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        Fluid.fluid_set_log_function(level, nullptr, nullptr);
+    fluid_settings_t* settings = Fluid.new_fluid_settings();
+    Fluid.fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    Fluid.fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // SynthLock serialises
     // Near FluidSynth's default gain, which General MIDI music from elsewhere
     // is made for: more makes such music clip. Our own pieces are loud enough
     // beside the effects through their velocities and volumes.
-    fluid_settings_setnum(settings, "synth.gain", 0.25);
+    Fluid.fluid_settings_setnum(settings, "synth.gain", 0.25);
     // Locked pages would keep the whole soundfont resident for nothing: the
     // render needs no real-time guarantee beyond what the mixer's buffer gives.
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    Fluid.fluid_settings_setint(settings, "synth.lock-memory", 0);
     // Our own pieces peak at 72 voices; the rest is headroom for a player's
     // denser General MIDI music, where a stereo sample takes two voices per
     // note. Half the default, which sizes buffers for 256.
-    fluid_settings_setint(settings, "synth.polyphony", 128);
-    fluid_synth_t* synth = new_fluid_synth(settings);
+    Fluid.fluid_settings_setint(settings, "synth.polyphony", 128);
+    // Only the samples of the presets a piece selects are read, pinned
+    // before it plays so that no note waits for the disk.
+    Fluid.fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_synth_t* synth = Fluid.new_fluid_synth(settings);
     // The soundfont the synthesizer loads, once per run.
     const QByteArray font = QFile::encodeName(SoundFontFile());
-    if (!synth || fluid_synth_sfload(synth, font.constData(), 1) == FLUID_FAILED) {
-        if (synth) delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
+    const int id = synth ? Fluid.fluid_synth_sfload(synth, font.constData(), 1) : FLUID_FAILED;
+    if (id == FLUID_FAILED) {
+        if (synth) Fluid.delete_fluid_synth(synth);
+        Fluid.delete_fluid_settings(settings);
         LoadFailed = true;
         return;
     }
@@ -66,6 +136,7 @@ void LoadSynth(int rate) {
     std::lock_guard<std::mutex> guard(SynthLock);
     Settings = settings;
     Synth = synth;
+    SoundFont = id;
     Limiter = std::make_unique<TMusicLimiter>(rate);
     Rendered.resize(2 * 4096);
     TMidiPlayer::SynthArrived();
@@ -81,11 +152,8 @@ void StartMidiSynth() {
     }
     const int rate = SoundDeviceRate();
     if (rate <= 0) return;
-    // FluidSynth's warnings (missing presets and the like) are not the player's business.
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
-    // Outside SynthLock: the hook runs with the audio lock held and then takes SynthLock.
-    Mix_HookMusic(&TMidiPlayer::Render, nullptr);
+    // Outside SynthLock: the render runs with the device locked and then takes SynthLock.
+    SetMusicRender(&TMidiPlayer::Render);
     Loader = std::thread(LoadSynth, rate);
 }
 
@@ -96,16 +164,23 @@ bool PrepareMidiSynth() {
     return Synth != nullptr;
 }
 
+void SetMidiSynthLibrary(const QByteArray& fileName) {
+    LibraryName = fileName.isEmpty() ? QByteArray(MidiSynthLibrary) : fileName;
+}
+
 void ReleaseMidiSynth() {
-    Mix_HookMusic(nullptr, nullptr);  // returns once the hook has stopped running
+    SetMusicRender(nullptr);  // returns once the render has stopped running
     if (Loader.joinable()) Loader.join();
     LoadFailed = false;
+    LibraryMissing = false;
     std::lock_guard<std::mutex> guard(SynthLock);
     if (Active) return;  // a player still uses it
-    if (Synth) delete_fluid_synth(Synth);
-    if (Settings) delete_fluid_settings(Settings);
+    if (Synth) Fluid.delete_fluid_synth(Synth);
+    if (Settings) Fluid.delete_fluid_settings(Settings);
     Synth = nullptr;
     Settings = nullptr;
+    SoundFont = -1;
+    Pinned.clear();
     Limiter.reset();
     Rendered = {};
 }
@@ -114,7 +189,7 @@ TMidiPlayer::TMidiPlayer(QObject* parent) : QObject(parent) {}
 
 TMidiPlayer::~TMidiPlayer() {
     std::lock_guard<std::mutex> guard(SynthLock);
-    if (Player) delete_fluid_player(Player);
+    if (Player) Fluid.delete_fluid_player(Player);
     Player = nullptr;
     if (Active == this) Active = nullptr;
 }
@@ -123,19 +198,19 @@ void TMidiPlayer::SynthArrived() {
     if (Active && !Active->Smf.isEmpty() && !Active->Player) Active->Rewind();
 }
 
-void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
+void TMidiPlayer::Render(unsigned char* stream, int len) {
     std::lock_guard<std::mutex> guard(SynthLock);
     TMidiPlayer* self = Active;
     if (!self || !Synth || !self->Running || !self->Player) return;
     const int frames = len / 4;
     if (Rendered.size() < size_t(2 * frames)) Rendered.resize(size_t(2 * frames));
-    fluid_synth_write_float(Synth, frames, Rendered.data(), 0, 2, Rendered.data(), 1, 2);
+    Fluid.fluid_synth_write_float(Synth, frames, Rendered.data(), 0, 2, Rendered.data(), 1, 2);
     Limiter->Process(Rendered.data(), reinterpret_cast<int16_t*>(stream), frames);
     static std::atomic<bool> firstBuffer{true};
     if (firstBuffer.exchange(false)) TraceStartup("first music buffer rendered");
     // The tick reaching the total is the end; FluidSynth's own "done" comes seconds later.
-    if (fluid_player_get_current_tick(self->Player) >= self->Ticks ||
-        fluid_player_get_status(self->Player) == FLUID_PLAYER_DONE) {
+    if (Fluid.fluid_player_get_current_tick(self->Player) >= self->Ticks ||
+        Fluid.fluid_player_get_status(self->Player) == FLUID_PLAYER_DONE) {
         self->Running = false;
         self->AtEnd = true;
         QMetaObject::invokeMethod(
@@ -143,16 +218,28 @@ void TMidiPlayer::Render(void*, unsigned char* stream, int len) {
     }
 }
 
+// Loads the samples of the presets wanted here, off the audio thread; a
+// preset selected during the render then finds them (a preset that no channel
+// holds would lose them again). The last piece's others are let go.
+void PinPresets(const std::vector<TMidiPreset>& wanted) {
+    for (const TMidiPreset& p : wanted) Fluid.fluid_synth_pin_preset(Synth, SoundFont, p.Bank, p.Program);
+    for (const TMidiPreset& p : Pinned)
+        if (!std::binary_search(wanted.begin(), wanted.end(), p))
+            Fluid.fluid_synth_unpin_preset(Synth, SoundFont, p.Bank, p.Program);
+    Pinned = wanted;
+}
+
 void TMidiPlayer::Rewind() {
-    if (Player) delete_fluid_player(Player);
+    if (Player) Fluid.delete_fluid_player(Player);
     Player = nullptr;
     if (!Synth) return;  // made when the synthesizer arrives
-    fluid_synth_all_sounds_off(Synth, -1);
-    fluid_synth_system_reset(Synth);
-    Player = new_fluid_player(Synth);
+    PinPresets(Presets);
+    Fluid.fluid_synth_all_sounds_off(Synth, -1);
+    Fluid.fluid_synth_system_reset(Synth);
+    Player = Fluid.new_fluid_player(Synth);
     if (Player) {
-        fluid_player_add_mem(Player, Smf.constData(), size_t(Smf.size()));
-        fluid_player_play(Player);
+        Fluid.fluid_player_add_mem(Player, Smf.constData(), size_t(Smf.size()));
+        Fluid.fluid_player_play(Player);
     }
 }
 
@@ -170,7 +257,12 @@ void TMidiPlayer::Open(const QString& fileName) {
                                  .toStdString());
     const QByteArray smf = UnwrapMidi(file.Bytes, fileName);
     const int ticks = MidiLengthTicks(smf, fileName);
+    std::vector<TMidiPreset> presets = MidiPresets(smf, fileName);
     StartMidiSynth();
+    if (LibraryMissing)
+        throw EMidiDeviceError(QStringLiteral("The MIDI synthesizer %1 cannot be loaded.")
+                                   .arg(QString::fromLocal8Bit(LibraryName))
+                                   .toStdString());
     if (LoadFailed || SoundDeviceRate() <= 0)
         throw EMidiDeviceError(QStringLiteral("The MIDI synthesizer cannot load its sound font %1.")
                                    .arg(SoundFontFile())
@@ -178,6 +270,7 @@ void TMidiPlayer::Open(const QString& fileName) {
     std::lock_guard<std::mutex> guard(SynthLock);
     Smf = smf;
     Ticks = ticks;
+    Presets = std::move(presets);
     Rewind();
     Active = this;
 }
@@ -201,8 +294,8 @@ void TMidiPlayer::Stop() {
 void TMidiPlayer::Close() {
     std::lock_guard<std::mutex> guard(SynthLock);
     if (Player) {
-        delete_fluid_player(Player);
-        fluid_synth_all_sounds_off(Synth, -1);
+        Fluid.delete_fluid_player(Player);
+        Fluid.fluid_synth_all_sounds_off(Synth, -1);
     }
     Player = nullptr;
     Smf.clear();
@@ -216,7 +309,7 @@ int TMidiPlayer::Position() const {
     std::lock_guard<std::mutex> guard(SynthLock);
     if (Smf.isEmpty() || AtEnd || LoadFailed) return Ticks;
     if (!Player) return 0;  // waiting for the synthesizer
-    return std::min(fluid_player_get_current_tick(Player), Ticks);
+    return std::min(Fluid.fluid_player_get_current_tick(Player), Ticks);
 }
 
 int TMidiPlayer::Length() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The media player of the music: one MIDI piece at a time, rendered by
-// FluidSynth into the sound device's music stream (SDL_mixer's music hook).
+// FluidSynth into the sound device's music stream.
 // Position and length are in ticks. When the piece reaches its end the player
 // stops there and emits Notify on the user-interface thread.
 
@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 struct _fluid_player_t;
 
@@ -18,6 +19,11 @@ struct _fluid_player_t;
 void StartMidiSynth();
 // Waits until the synthesizer is loaded; false when the soundfont cannot be.
 bool PrepareMidiSynth();
+// The FluidSynth library the worker opens; without it the music cannot play.
+inline constexpr char MidiSynthLibrary[] = "libfluidsynth.so.3";
+// Names another library file (tests name a missing one); empty for the usual
+// one. Takes effect at the next load, after the device has closed.
+void SetMidiSynthLibrary(const QByteArray& fileName);
 // Frees the synthesizer as the device closes (kept while a player has a piece).
 void ReleaseMidiSynth();
 
@@ -47,8 +53,8 @@ public:
     int Length() const;
     bool Playing() const;
 
-    // SDL_mixer's music hook: renders the active player's piece.
-    static void Render(void* unused, unsigned char* stream, int len);
+    // The device's music stream: renders the active player's piece.
+    static void Render(unsigned char* stream, int len);
     // The synthesizer has just been loaded (SynthLock held).
     static void SynthArrived();
 
@@ -61,6 +67,7 @@ private:
 
     QByteArray Smf;
     int Ticks = 0;
+    std::vector<TMidiPreset> Presets;  // what the piece can select
     _fluid_player_t* Player = nullptr;
     bool Running = false;
     bool AtEnd = false;

@@ -1,4 +1,4 @@
-// Sound effects through SDL2_mixer: one channel, so a new sound replaces the one
+// Sound effects on the device's one effect channel, so a new sound replaces the one
 // playing. The same audio device carries the music (see MidiPlay).
 
 #include "audio/Sound.h"
@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <array>
 #include <atomic>
@@ -16,13 +15,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
 std::mutex Lock;  // guards Chunks, Pending, Generation
 std::condition_variable ChannelStopped;
-std::array<Mix_Chunk*, SoundCount> Chunks{};
-uint64_t Generation = 0;  // counts sounds started, so a waiter sees its sound replaced
+std::array<QByteArray, SoundCount> Chunks;  // samples in the device's format; empty: none
+uint64_t Generation = 0;                    // counts sounds started, so a waiter sees its sound replaced
 
 // Converting the effects to the device's rate is most of the start-up's work
 // on sound, so a decoder thread does it; a sound played before its turn
@@ -32,46 +32,61 @@ std::atomic<bool> StopDecoding{false};
 std::array<bool, SoundCount> Pending{};  // still with the decoder
 std::condition_variable ChunkDecoded;
 
-void ChannelDone(int) { ChannelStopped.notify_all(); }
+void ChannelDone() { ChannelStopped.notify_all(); }
 
 void FreeChunks() {
-    Mix_HaltChannel(-1);
+    HaltChannel();
     StopDecoding = true;
     if (Decoder.joinable()) Decoder.join();
     StopDecoding = false;
     {
         std::lock_guard<std::mutex> guard(Lock);
-        for (Mix_Chunk*& c : Chunks) {
-            if (c) Mix_FreeChunk(c);
-            c = nullptr;
-        }
+        for (QByteArray& c : Chunks) c.clear();
         Pending.fill(false);
     }
     ChunkDecoded.notify_all();
 }
 
-// The mixer's loader leaves the samples in a buffer sized for the worst case
-// of the conversion, several times what they take.
-void TrimChunk(Mix_Chunk* chunk) {
-    if (!chunk->allocated || chunk->alen == 0) return;
-    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+// A wave image converted to the device's format, as SDL_mixer's loader did
+// it; kept at its exact size (the conversion's buffer is sized for its worst
+// case, several times that). Empty when it is no wave image.
+QByteArray ConvertWave(const char* data, int length, int rate) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, length);
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 size = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size)) return {};
+    SDL_AudioCVT cvt;
+    QByteArray out;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, rate) < 0) {
+    } else if (!cvt.needed) {
+        out = QByteArray(reinterpret_cast<const char*>(samples), qsizetype(size));
+    } else {
+        const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+        cvt.len = int(size) & ~(frameBytes - 1);
+        std::vector<Uint8> work(size_t(cvt.len) * size_t(cvt.len_mult));
+        SDL_memcpy(work.data(), samples, size_t(cvt.len));
+        cvt.buf = work.data();
+        if (SDL_ConvertAudio(&cvt) == 0)
+            out = QByteArray(reinterpret_cast<const char*>(work.data()), cvt.len_cvt);
+    }
+    SDL_FreeWAV(samples);
+    return out;
 }
 
-void DecodeSounds(const QByteArray& buffer) {
+void DecodeSounds(const QByteArray& buffer, int rate) {
     for (int i = 0; i < SoundCount && !StopDecoding; ++i) {
-        SDL_RWops* rw = SDL_RWFromConstMem(buffer.constData() + SoundOffsets[i], SoundLengths[i]);
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (chunk) TrimChunk(chunk);
+        QByteArray chunk = ConvertWave(buffer.constData() + SoundOffsets[i], SoundLengths[i], rate);
         {
             std::lock_guard<std::mutex> guard(Lock);
-            Chunks[i] = chunk;
+            Chunks[i] = std::move(chunk);
             Pending[i] = false;
         }
         ChunkDecoded.notify_all();
     }
 }
 
-// What the mixer's loader takes as a wave image, read without the conversion,
+// What SDL takes as a wave image, read without the conversion,
 // so a broken file still counts as missing at once.
 bool IsWaveImage(const char* data, int length) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, length);
@@ -94,14 +109,10 @@ void RunningKey(QByteArray& buffer, int direction) {
 
 // One channel, on every opening of the device; the effects go before it closes.
 const bool HooksAdded = (AddDeviceHooks(
-                             TAudioLayer::Effects,
-                             [] {
-                                 Mix_AllocateChannels(1);
-                                 Mix_ChannelFinished(ChannelDone);
-                             },
+                             TAudioLayer::Effects, [] { SetChannelFinished(ChannelDone); },
                              [] {
                                  FreeChunks();
-                                 Mix_ChannelFinished(nullptr);
+                                 SetChannelFinished(nullptr);
                              }),
                          true);
 
@@ -138,29 +149,28 @@ bool LoadSoundFile(const QString& fileName) {
     }
     // The decoder keeps the file's bytes until it is done; the effects then
     // hold only their converted samples.
-    Decoder = std::thread(DecodeSounds, std::move(buffer));
+    Decoder = std::thread(DecodeSounds, std::move(buffer), SoundDeviceRate());
     return true;
 }
 
 QByteArray SoundSamples(TSoundId id) {
     std::unique_lock<std::mutex> guard(Lock);
     ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
-    const Mix_Chunk* chunk = Chunks[id];
-    return chunk ? QByteArray(reinterpret_cast<const char*>(chunk->abuf), qsizetype(chunk->alen))
-                 : QByteArray();
+    return Chunks[id];
 }
 
-bool SoundPlaying() { return SoundDeviceRate() != 0 && Mix_Playing(0) != 0; }
+bool SoundPlaying() { return SoundDeviceRate() != 0 && ChannelPlaying(); }
 
 void TSdlSoundEffects::Play(TSoundId id, bool synchronous) {
     if (id < 0 || id >= SoundCount) return;
     std::unique_lock<std::mutex> guard(Lock);
     ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
-    Mix_Chunk* chunk = Chunks[id];
-    if (SoundDeviceRate() == 0 || !chunk) return;
+    const QByteArray& chunk = Chunks[id];
+    if (SoundDeviceRate() == 0 || chunk.isEmpty()) return;
     const uint64_t mine = ++Generation;
-    if (Mix_PlayChannel(0, chunk, 0) < 0 || !synchronous) return;
+    PlayOnChannel(reinterpret_cast<const uint8_t*>(chunk.constData()), uint32_t(chunk.size()));
+    if (!synchronous) return;
     // Synchronous: until this sound ends or another one replaces it.
-    while (Generation == mine && Mix_Playing(0))
+    while (Generation == mine && ChannelPlaying())
         ChannelStopped.wait_for(guard, std::chrono::milliseconds(20));
 }

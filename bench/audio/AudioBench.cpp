@@ -16,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 std::atomic<bool> Armed{false};
 std::atomic<int64_t> HeardAt{0};
 
-void Listen(void*, Uint8* stream, int len) {
+void Listen(void*, uint8_t* stream, int len) {
     if (!Armed) return;
     const auto* s = reinterpret_cast<const int16_t*>(stream);
     for (int i = 0; i < len / 2; ++i)
@@ -101,7 +100,7 @@ int main(int argc, char** argv) {
 
     SetLiveOptions(&BenchOptions);
     SetSoundEffects(&SdlSoundEffects());
-    Mix_SetPostMix(Listen, nullptr);
+    SetOutputTap(Listen, nullptr);
     std::vector<double> latencies;
     for (int i = 0; i < 30; ++i) {
         HeardAt = 0;
@@ -116,7 +115,7 @@ int main(int argc, char** argv) {
                                     .count());
         std::this_thread::sleep_for(std::chrono::milliseconds(120 + 7 * i % 23));
     }
-    Mix_SetPostMix(nullptr, nullptr);
+    SetOutputTap(nullptr, nullptr);
     std::sort(latencies.begin(), latencies.end());
     if (!latencies.empty())
         std::printf(

@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdio>
@@ -33,7 +32,7 @@ std::mutex CaptureLock;
 std::vector<int16_t> Captured;
 bool Capturing = false;
 
-void Capture(void*, Uint8* stream, int len) {
+void Capture(void*, uint8_t* stream, int len) {
     std::lock_guard<std::mutex> guard(CaptureLock);
     if (!Capturing) return;
     const auto* s = reinterpret_cast<const int16_t*>(stream);
@@ -160,7 +159,7 @@ int main(int argc, char** argv) {
         std::puts("no sound device");
         return 1;
     }
-    Mix_SetPostMix(Capture, nullptr);
+    SetOutputTap(Capture, nullptr);
     const int rate = SoundDeviceRate();
     std::printf("%-24s %8s %8s %8s %9s %13s %13s\n", "piece", "seconds", "peak dB", "RMS dB", "clipped",
                 "clipped secs", "worst second");
@@ -190,7 +189,7 @@ int main(int argc, char** argv) {
         std::printf("%-24s %8.1f %8.1f %8.1f %9ld %13ld %13ld\n", "all", all.Seconds, all.PeakDb,
                     10 * std::log10(std::max(sum / std::max(all.Seconds, 1.0), 1e-10)), all.Clipped,
                     all.ClippedSeconds, all.WorstSecond);
-    Mix_SetPostMix(nullptr, nullptr);
+    SetOutputTap(nullptr, nullptr);
     CloseSoundDevice();
     return 0;
 }

@@ -179,3 +179,56 @@ TEST(MidiFile, DamagedFilesRaiseAnErrorNamingTheFile) {
         }
     }
 }
+
+// A format 1 file of the given tracks (event bytes in hex, each with its delta
+// time; the end of track is added).
+QByteArray MidiOfTracks(const std::vector<const char*>& tracks) {
+    auto be32 = [](uint32_t v) {
+        return QByteArray() + char(v >> 24) + char(v >> 16) + char(v >> 8) + char(v);
+    };
+    QByteArray smf = "MThd" + be32(6) + QByteArray::fromHex("0001") + char(0) + char(tracks.size()) +
+                     QByteArray::fromHex("0060");
+    for (const char* events : tracks) {
+        const QByteArray track = QByteArray::fromHex(events) + QByteArray::fromHex("00ff2f00");
+        smf += "MTrk" + be32(uint32_t(track.size())) + track;
+    }
+    return smf;
+}
+
+// The presets whose samples are loaded before a piece plays: every one its
+// channels can select, with the fallbacks of a bank the soundfont lacks.
+TEST(MidiFile, PresetsAreEveryOneAPieceCanSelect) {
+    using P = TMidiPreset;
+    const std::vector<P> reset = {{0, 0}, {128, 0}};
+    struct TCase {
+        const char* name;
+        std::vector<const char*> tracks;
+        std::vector<P> presets;
+    } cases[] = {
+        {"no program change", {"00903c40 60803c00"}, reset},
+        {"programs on several channels, running status between",
+         {"00c018 00c128 0091407f 00c21e 1021"},
+         {{0, 0}, {0, 24}, {0, 30}, {0, 33}, {0, 40}, {128, 0}}},
+        {"drum kits on channel 10 keep the drum bank, whatever it selects",
+         {"00b90001 00c919 00c910 0099247f"},
+         {{0, 0}, {128, 0}, {128, 16}, {128, 25}}},
+        {"a bank select in another track reaches the program of its channel",
+         {"00c305", "00b30008 00b32001"},
+         {{0, 0}, {0, 5}, {8, 5}, {128, 0}}},
+        {"meta events and system exclusives are passed over",
+         {"00ff0303414243 00f0037e7ff7 00c40b"},
+         {{0, 0}, {0, 11}, {128, 0}}},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(MidiPresets(MidiOfTracks(c.tracks), "a.mid"), c.presets) << c.name;
+
+    for (const char* name : {"Tower Waltz.mid", "Night Shift.mid", "Cloud Hopper.mid"}) {
+        QFile f(QString(BRIKKAMO_SOURCE_DIR "/data/Music/") + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const std::vector<P> presets = MidiPresets(f.readAll(), name);
+        EXPECT_GT(presets.size(), reset.size()) << name;
+    }
+
+    QByteArray damaged = MidiOfTracks({"00c005"});
+    damaged.chop(3);  // the track ends inside its last event
+    EXPECT_THROW(MidiPresets(damaged, "b.mid"), EMidiFileError);
+}

@@ -13,7 +13,6 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,7 +28,7 @@ std::mutex CaptureLock;
 std::vector<int16_t> Captured;
 size_t Wanted = 0;  // samples to capture
 
-void Capture(void*, Uint8* stream, int len) {
+void Capture(void*, uint8_t* stream, int len) {
     std::lock_guard<std::mutex> guard(CaptureLock);
     if (Captured.size() >= Wanted) return;
     const auto* s = reinterpret_cast<const int16_t*>(stream);
@@ -54,10 +53,10 @@ protected:
         ASSERT_TRUE(OpenSoundDevice());
         ASSERT_EQ(SoundDeviceRate(), Rate);
         ASSERT_TRUE(PrepareMidiSynth());
-        Mix_SetPostMix(Capture, nullptr);
+        SetOutputTap(Capture, nullptr);
     }
     void TearDown() override {
-        Mix_SetPostMix(nullptr, nullptr);
+        SetOutputTap(nullptr, nullptr);
         CloseSoundDevice();
     }
 

@@ -393,4 +393,30 @@ TEST_F(MusicTest, SchemeRecordsOutsideTheMusicFolderAreRefused) {
     EXPECT_EQ(MusicList, QStringList{"a.mid"});
 }
 
+// Without the FluidSynth library the music cannot play: the player says so as
+// it does for a synthesizer that cannot load, the game goes on silently, and
+// the usual library serves again once named.
+TEST_F(MusicTest, WithoutTheSynthesizerLibraryTheMusicIsReportedUnplayable) {
+    const QByteArray missing = "libbrikkamo-no-such-synthesizer.so.0";
+    CloseSoundDevice();
+    SetMidiSynthLibrary(missing);
+    ASSERT_TRUE(OpenSoundDevice());
+    EXPECT_FALSE(PrepareMidiSynth());
+    Piece("a.mid", 96);
+    StartUp();
+    EXPECT_EQ(Stand.ErrorMessages(),
+              QStringList(QStringLiteral("The MIDI synthesizer %1 cannot be loaded.").arg(QString(missing))));
+    ASSERT_NE(MusicPlayer(), nullptr);
+    EXPECT_FALSE(MusicPlayer()->Playing());
+    EXPECT_EQ(MusicPlayer()->Position(), MusicPlayer()->Length());
+    MusicSwitched(true);  // nothing to play, nothing breaks
+    EXPECT_FALSE(MusicPlayer()->Playing());
+
+    ShutDownMusic();
+    CloseSoundDevice();
+    SetMidiSynthLibrary({});
+    ASSERT_TRUE(OpenSoundDevice());
+    EXPECT_TRUE(PrepareMidiSynth());
+}
+
 int main(int argc, char** argv) { return RunAudioTests(argc, argv, "dummy"); }

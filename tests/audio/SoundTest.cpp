@@ -1,4 +1,4 @@
-// Sound effects through the real mixer, its output written to a file by SDL's
+// Sound effects through the device's mixer, its output written to a file by SDL's
 // disk driver (as fast as the CPU allows), so a test sees what was played.
 
 #include "AudioTestKit.h"
@@ -89,13 +89,18 @@ TEST_F(SoundTest, APlayedEffectReachesTheOutputAndSynchronousWaitsForItsEnd) {
 }
 
 // The effects are converted on a thread of their own: each keeps every sample
-// the mixer's loader gives, no more, and a sound played before its turn waits
-// for it rather than being left out.
+// SDL_mixer's loader gives (on a device of its own, as the reference of what
+// the player heard through it), no more, and a sound played before its turn
+// waits for it rather than being left out.
 TEST_F(SoundTest, EachEffectIsWhatTheMixerLoadsAndPlaysEvenBeforeItIsConverted) {
     QFile f(Shipped);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray bytes = f.readAll();
     UnscrambleSoundBytes(bytes);
+    const QByteArray output = qgetenv("SDL_DISKAUDIOFILE");
+    qputenv("SDL_DISKAUDIOFILE", "/dev/null");
+    ASSERT_EQ(Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, 1024, nullptr, 0), 0);
+    qputenv("SDL_DISKAUDIOFILE", output);
     for (int i = 0; i < SoundCount; ++i) {
         Mix_Chunk* own =
             Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData() + SoundOffsets[i], SoundLengths[i]), 1);
@@ -104,6 +109,7 @@ TEST_F(SoundTest, EachEffectIsWhatTheMixerLoadsAndPlaysEvenBeforeItIsConverted) 
         Mix_FreeChunk(own);
         EXPECT_EQ(SoundSamples(TSoundId(i)), expected) << "sound " << i;
     }
+    Mix_CloseAudio();
 
     ASSERT_TRUE(LoadSoundFile(Shipped));
     PlaySoundEffect(GameOverSound, false);  // the last one converted
