@@ -6,22 +6,21 @@
 #include "audio/AudioDevice.h"
 #include "audio/MidiPlay.h"
 #include "audio/MusicFiles.h"
-#include "platform/Globals.h"
 #include "platform/IniFile.h"
 #include "platform/LiveOptions.h"
+#include "platform/MusicLinks.h"
 #include "platform/Platform.h"
 #include "base/NoCase.h"
 #include "base/SettingsKeys.h"
 #include "base/WholeFile.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
-#include <QSignalBlocker>
-#include <optional>
+
+QStringList MusicList;
+uint16_t MusicIndex = 0;
+int MusicSchemeIndex = 0;
 
 namespace {
 
@@ -31,16 +30,11 @@ const QString NoMusicFiles = QStringLiteral("music\\*.mid");
 constexpr qint64 MaxMusicSchemeBytes = 1 << 20;
 
 struct TMusicState {
-    QPointer<QCheckBox> MusicCB, ShufflingCB;
-    QPointer<QComboBox> SchemeCB;
     TIniFile* Settings = nullptr;
     QStringList Folders;  // the music folders, the player's own first; empty while music is unavailable
     TMidiPlayer* Player = nullptr;  // owned
 } State;
 
-QCheckBox* MusicBox() { return State.MusicCB; }
-QCheckBox* ShufflingBox() { return State.ShufflingCB; }
-QComboBox* SchemeBox() { return State.SchemeCB; }
 TIniFile* Settings() { return State.Settings; }
 
 bool MusicOn() { return LiveOptions() && LiveOptions()->MusicOn(); }
@@ -109,12 +103,6 @@ void NextPiece() {
 
 }  // namespace
 
-void SetMusicControls(QCheckBox* musicCB, QCheckBox* shufflingCB, QComboBox* schemeCB) {
-    State.MusicCB = musicCB;
-    State.ShufflingCB = shufflingCB;
-    State.SchemeCB = schemeCB;
-}
-
 void SetMusicSettings(TIniFile* settings) { State.Settings = settings; }
 
 TMidiPlayer* MusicPlayer() { return State.Player; }
@@ -154,22 +142,19 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
         return;
     }
 
-    QComboBox* schemeBox = SchemeBox();
-    std::optional<QSignalBlocker> quiet;  // set-up changes are not the player's choices
-    if (schemeBox) {
-        quiet.emplace(schemeBox);
-        if (schemeBox->count() == 0) schemeBox->addItem(NoMusicScheme);
-        const QStringList schemes =
+    TMusicPanel* panel = MusicPanel();
+    if (panel) {
+        QStringList schemes =
             MergedEntries(folders, {QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : schemes) schemeBox->addItem(name);
+        if (panel->SchemeCount() == 0) schemes.prepend(NoMusicScheme);
+        panel->AddSchemes(schemes);
     }
     report(40);
 
     MusicList.clear();
     const QString scheme =
         Settings() ? Settings()->ReadString(Section, SettingsKey::MusicScheme.Name, {}) : QString();
-    if (schemeBox)
-        schemeBox->setCurrentIndex(scheme.isEmpty() ? -1 : schemeBox->findText(scheme, Qt::MatchFixedString));
+    if (panel) panel->ShowScheme(scheme.isEmpty() ? -1 : panel->FindScheme(scheme));
     if (!scheme.isEmpty()) {
         const QString path = FileInFolders(folders, scheme);
         if (QFileInfo(path).isFile()) {
@@ -183,30 +168,23 @@ void SetUpMusic(QStringList& missing, const std::function<void(int)>& progress) 
     report(50);
 
     if (MusicList.isEmpty()) {
-        if (schemeBox) schemeBox->setCurrentIndex(0);
+        if (panel) panel->ShowScheme(0);
         ListMusicPieces(folders, MusicList);
     }
-    MusicSchemeIndex = schemeBox ? schemeBox->currentIndex() : 0;
+    MusicSchemeIndex = panel ? panel->SchemeShown() : 0;
     report(60);
 
     if (MusicList.isEmpty()) {
         missing.append(NoMusicFiles);
         return;
     }
-    TIniFile* settings = Settings();
-    if (QCheckBox* box = MusicBox()) {
-        box->setEnabled(true);
-        box->setChecked(settings
-                            ? settings->ReadBool(Section, SettingsKey::Music.Name, SettingsKey::Music.On())
-                            : SettingsKey::Music.On());
+    if (panel) {
+        TIniFile* settings = Settings();
+        const auto read = [settings](const TSettingKey& key) {
+            return settings ? settings->ReadBool(Section, key.Name, key.On()) : key.On();
+        };
+        panel->OfferMusic(read(SettingsKey::Music), read(SettingsKey::ShufflingMusic));
     }
-    if (QCheckBox* box = ShufflingBox()) {
-        box->setEnabled(true);
-        box->setChecked(settings ? settings->ReadBool(Section, SettingsKey::ShufflingMusic.Name,
-                                                      SettingsKey::ShufflingMusic.On())
-                                 : SettingsKey::ShufflingMusic.On());
-    }
-    if (schemeBox) schemeBox->setEnabled(schemeBox->count() > 1);
     if (ShufflingOn()) ShuffleStrings(MusicList);
 
     State.Folders = folders;
@@ -238,7 +216,7 @@ void ShufflingSwitched() {
 
 void StartMusicFromTop() {
     if (!State.Player) return;
-    if (QCheckBox* box = MusicBox()) box->setChecked(true);
+    if (TMusicPanel* panel = MusicPanel()) panel->ShowMusicOn();
     WriteSetting(SettingsKey::Music.Name, true);
     SetLastIndex();
     State.Player->Close();
@@ -246,14 +224,14 @@ void StartMusicFromTop() {
 }
 
 void MusicSchemeChanged(int index) {
-    QComboBox* schemeBox = SchemeBox();
-    if (!State.Player || !schemeBox || index == MusicSchemeIndex) return;
+    TMusicPanel* panel = MusicPanel();
+    if (!State.Player || !panel || index == MusicSchemeIndex) return;
     if (index == 0) {
         ListMusicPieces(State.Folders, MusicList);
         WriteSetting(SettingsKey::MusicScheme.Name, QString());
         StartMusicFromTop();
     } else {
-        const QString name = schemeBox->itemText(index);
+        const QString name = panel->SchemeName(index);
         const QString path = FileInFolders(State.Folders, name);
         if (!QFileInfo(path).isFile()) {
             Platform().ShowMessage(QStringLiteral("The music scheme not found."));
@@ -261,8 +239,7 @@ void MusicSchemeChanged(int index) {
             const QStringList records = ReadMusicScheme(path, State.Folders);
             if (records.isEmpty()) {
                 Platform().ShowMessage(QStringLiteral("Bad music scheme."));
-                const QSignalBlocker quiet(schemeBox);
-                schemeBox->setCurrentIndex(MusicSchemeIndex);
+                panel->ShowScheme(MusicSchemeIndex);
             } else {
                 MusicList = records;
                 WriteSetting(SettingsKey::MusicScheme.Name, name);
@@ -270,7 +247,7 @@ void MusicSchemeChanged(int index) {
             }
         }
     }
-    MusicSchemeIndex = schemeBox->currentIndex();
+    MusicSchemeIndex = panel->SchemeShown();
 }
 
 void CheckMusicGoing() {
@@ -278,4 +255,16 @@ void CheckMusicGoing() {
     if (!State.Player || !MusicOn()) return;
     if (State.Player->Position() != State.Player->Length()) return;
     ReportExceptions(NextPiece);
+}
+
+TMusicControl& MusicCycle() {
+    struct TCycle : TMusicControl {
+        void Switched(bool on) override { MusicSwitched(on); }
+        void ShufflingSwitched() override { ::ShufflingSwitched(); }
+        void StartFromTop() override { StartMusicFromTop(); }
+        void SchemeChanged(int index) override { MusicSchemeChanged(index); }
+        void KeepGoing() override { CheckMusicGoing(); }
+    };
+    static TCycle cycle;
+    return cycle;
 }

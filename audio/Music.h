@@ -6,12 +6,18 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
 class TIniFile;
 class TMidiPlayer;
+class TMusicControl;
+
+// Play list (names relative to the music folders), the piece playing, and the
+// item of the music-scheme box whose list is in effect.
+extern QStringList MusicList;
+extern uint16_t MusicIndex;
+extern int MusicSchemeIndex;
 
 // Start-up set-up of the music from the music folders (the player's own first,
 // then the shipped one; one folder in a portable copy). Adds "music\*.mid" to missing when
@@ -31,10 +37,11 @@ void MusicSchemeChanged(int index);  // the music-scheme box changed to item ind
 // Moves on when music is on and the piece has ended (for modal loops).
 void CheckMusicGoing();
 
-// The controls the set-up fills and enables (the options dialog's MusicCB,
-// ShufflingCB and SchemeCB, handed in by the program body), and the settings
-// the music reads and writes (the main window's). nullptr: none.
-void SetMusicControls(QCheckBox* musicCB, QCheckBox* shufflingCB, QComboBox* schemeCB);
+// The operations above as the windows reach them (installed by the program body).
+TMusicControl& MusicCycle();
+
+// The settings the music reads and writes (the main window's). nullptr: none.
+// The set-up fills and enables the music group through MusicPanel().
 void SetMusicSettings(TIniFile* settings);
 
 // The player of the music once set up, else nullptr.

@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 #include <QUrl>
 
 #include <exception>
@@ -95,6 +96,8 @@ QString TPlatform::OpenPictureFile(QWidget* parent, const QString& filter) {
 }
 
 void TPlatform::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+
+void TPlatform::Wait(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
 void TPlatform::SetCursorPos(QPoint screenPos) { QCursor::setPos(screenPos); }
 

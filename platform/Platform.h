@@ -26,6 +26,9 @@ public:
     virtual QString OpenPictureFile(QWidget* parent, const QString& filter);
     // The shell's "open" on a web address or mail link.
     virtual void OpenUrl(const QString& url);
+    // Holds the user interface still for a while (a program just started
+    // through OpenUrl needs the time to come up).
+    virtual void Wait(int milliseconds);
     virtual void SetCursorPos(QPoint screenPos);
     virtual QPoint CursorPos();
 

@@ -1,5 +1,6 @@
 #include "platform/GameHost.h"
 #include "platform/LiveOptions.h"
+#include "platform/MusicLinks.h"
 #include "platform/SoundEffects.h"
 
 #include <atomic>
@@ -9,6 +10,8 @@ namespace {
 TGameHost* Host = nullptr;
 std::atomic<TLiveOptions*> Options{nullptr};
 std::atomic<TSoundEffects*> Effects{nullptr};
+TMusicControl* Music = nullptr;
+TMusicPanel* Panel = nullptr;
 }  // namespace
 
 TGameHost* GameHost() { return Host; }
@@ -16,6 +19,11 @@ void SetGameHost(TGameHost* host) { Host = host; }
 
 TLiveOptions* LiveOptions() { return Options; }
 void SetLiveOptions(TLiveOptions* options) { Options = options; }
+
+TMusicControl* MusicControl() { return Music; }
+void SetMusicControl(TMusicControl* control) { Music = control; }
+TMusicPanel* MusicPanel() { return Panel; }
+void SetMusicPanel(TMusicPanel* panel) { Panel = panel; }
 
 void SetSoundEffects(TSoundEffects* effects) { Effects = effects; }
 

@@ -6,6 +6,7 @@
 #include "platform/GameHost.h"
 #include "platform/Globals.h"
 #include "platform/LiveOptions.h"
+#include "platform/MusicLinks.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/SoundEffects.h"
@@ -145,7 +146,8 @@ bool CreateProgramWindows() {
 
     OptionsForm = new TOptionsForm();
     SetLiveOptions(OptionsForm);
-    SetMusicControls(OptionsForm->MusicCB, OptionsForm->ShufflingCB, OptionsForm->SchemeCB);
+    SetMusicPanel(OptionsForm);
+    SetMusicControl(&MusicCycle());
     SetSoundEffects(&SdlSoundEffects());
     TraceStartup("options dialog created");
     BestPlayerForm = new TBestPlayerForm(nullptr, Paths().ChampionsFile, Paths().ChampionsSaved);
@@ -197,7 +199,8 @@ void DestroyProgramWindows() {
     BestPlayerForm = nullptr;
     // The sound switch goes with the dialog; a show thread still playing falls silent.
     SetSoundEffects(nullptr);
-    SetMusicControls(nullptr, nullptr, nullptr);
+    SetMusicControl(nullptr);
+    SetMusicPanel(nullptr);
     SetLiveOptions(nullptr);
     delete OptionsForm;
     OptionsForm = nullptr;

@@ -1,7 +1,7 @@
 #include "tools/BFBuilder.h"
 
 #include "widgets/Icons.h"
-#include "audio/Music.h"
+#include "platform/MusicLinks.h"
 #include "platform/Paths.h"
 #include "base/NoCase.h"
 #include "platform/Platform.h"
@@ -271,7 +271,7 @@ void TBFBuilderForm::AddTBClick() {
         });
         Platform().SetCursorPos(pointer);
     }
-    CheckMusicGoing();
+    KeepMusicGoing();
 }
 
 void TBFBuilderForm::ClearTBClick() {

@@ -1,7 +1,7 @@
 #include "tools/BrikkamoHelp.h"
 
 #include "widgets/Icons.h"
-#include "audio/Music.h"
+#include "platform/MusicLinks.h"
 #include "platform/Platform.h"
 #include "cipher/RsaLib.h"
 
@@ -72,8 +72,6 @@ QFont FitPageFont(const QList<QPair<QList<THelpLine>, int>>& pages) {
         for (const THelpLine& line : lines) texts.append({line.Text, width - line.x - 2});
     return FitSmallFont(texts);
 }
-
-void (*THelpForm::MusicCheck)() = &CheckMusicGoing;
 
 THelpForm::THelpForm(QWidget* parent) : TLinkForm(parent) {
     setWindowTitle(QStringLiteral("Help"));
@@ -238,7 +236,7 @@ void THelpForm::ShowHelpSlice(const QImage& bitmap, int position, QLabel* pictur
     QImage slice = bitmap.copy(QRect(QPoint(0, position) * Ratio, QSize(SliceWidth, SliceHeight) * Ratio));
     slice.setDevicePixelRatio(Ratio);
     picture->setPixmap(QPixmap::fromImage(slice));
-    MusicCheck();
+    KeepMusicGoing();
 }
 
 void THelpForm::ControlsScrollBarChange() {

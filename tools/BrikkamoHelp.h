@@ -58,9 +58,6 @@ public:
     // Shows the 333 x 279 slice of bitmap that starts at row position.
     void ShowHelpSlice(const QImage& bitmap, int position, QLabel* picture);
 
-    // What scrolling calls to let the music move on; tests count the calls.
-    static void (*MusicCheck)();
-
 private:
     void FormCreate();
     QImage NewPage(int width, int height) const;

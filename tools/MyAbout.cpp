@@ -9,21 +9,19 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
+// A mail program is slow to come up; the box waits for it after handing over a link.
 constexpr int MailWait = 500;  // milliseconds
 
 template <std::size_t N>
 QString Stored(const uint8_t (&codes)[N], TCipherKey key) {
     return QString::fromLatin1(CipherText(CodesToText(codes, N - 1), key));
 }
-
-void Sleep(int milliseconds) { QThread::msleep(milliseconds); }
 
 QImage NewPicture(QSize size, qreal ratio) {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -101,8 +99,6 @@ QString SecondMailLink() {
            QStringLiteral("&body=") + Stored(GreetingCodes, GreetingKey) +
            Stored(SecondTailCodes, SecondTailKey);
 }
-
-void (*TAboutBox::Wait)(int) = &Sleep;
 
 TAboutBox::TAboutBox(QWidget* parent) : TLinkForm(parent) {
     setWindowTitle(QStringLiteral("About Brikkamo"));
@@ -218,12 +214,12 @@ void TAboutBox::Timer1Timer() {
     switch (Timer1Tag) {
     case 0:
         Platform().OpenUrl(FirstMailLink());
-        Wait(MailWait);
+        Platform().Wait(MailWait);
         Label3->SetLit(false);
         break;
     case 1:
         Platform().OpenUrl(SecondMailLink());
-        Wait(MailWait);
+        Platform().Wait(MailWait);
         Label4->SetLit(false);
         break;
     case 2:

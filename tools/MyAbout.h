@@ -34,10 +34,6 @@ public:
     void FormMouseMove();
     void Timer1Timer() override;
 
-    // The half-second pause after a mail link is handed to the shell (a mail
-    // program is slow to come up; the box waits for it). Tests record it.
-    static void (*Wait)(int milliseconds);
-
 private:
     void FormCreate();
 };

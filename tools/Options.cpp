@@ -5,7 +5,6 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-#include "audio/Music.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"
 #include "widgets/FormKit.h"
@@ -227,6 +226,36 @@ void TOptionsForm::ChooseGameType(int type) {
 
 void TOptionsForm::ResetMusicScheme() { SchemeCB->setCurrentIndex(0); }
 
+int TOptionsForm::SchemeCount() const { return SchemeCB->count(); }
+
+void TOptionsForm::AddSchemes(const QStringList& names) {
+    const QSignalBlocker quiet(SchemeCB);
+    SchemeCB->addItems(names);
+}
+
+QString TOptionsForm::SchemeName(int index) const { return SchemeCB->itemText(index); }
+
+int TOptionsForm::FindScheme(const QString& name) const {
+    return SchemeCB->findText(name, Qt::MatchFixedString);
+}
+
+int TOptionsForm::SchemeShown() const { return SchemeCB->currentIndex(); }
+
+void TOptionsForm::ShowScheme(int index) {
+    const QSignalBlocker quiet(SchemeCB);
+    SchemeCB->setCurrentIndex(index);
+}
+
+void TOptionsForm::OfferMusic(bool musicOn, bool shufflingOn) {
+    MusicCB->setEnabled(true);
+    MusicCB->setChecked(musicOn);
+    ShufflingCB->setEnabled(true);
+    ShufflingCB->setChecked(shufflingOn);
+    SchemeCB->setEnabled(SchemeCB->count() > 1);
+}
+
+void TOptionsForm::ShowMusicOn() { MusicCB->setChecked(true); }
+
 void TOptionsForm::OfferSound(bool on) {
     SoundCB->setEnabled(true);
     SoundCB->setChecked(on);
@@ -281,13 +310,21 @@ void TOptionsForm::CreateNewSchemeSBClick() {
 }
 
 // The music operations write "Music", "Shuffling music" and "Music scheme" themselves.
-void TOptionsForm::SchemeCBChange() { MusicSchemeChanged(SchemeCB->currentIndex()); }
+void TOptionsForm::SchemeCBChange() {
+    if (TMusicControl* music = MusicControl()) music->SchemeChanged(SchemeCB->currentIndex());
+}
 
-void TOptionsForm::StartMusicFromTop() { ::StartMusicFromTop(); }
+void TOptionsForm::StartMusicFromTop() {
+    if (TMusicControl* music = MusicControl()) music->StartFromTop();
+}
 
-void TOptionsForm::MusicCBMouseUp() { MusicSwitched(MusicCB->isChecked()); }
+void TOptionsForm::MusicCBMouseUp() {
+    if (TMusicControl* music = MusicControl()) music->Switched(MusicCB->isChecked());
+}
 
-void TOptionsForm::ShufflingCBMouseUp() { ShufflingSwitched(); }
+void TOptionsForm::ShufflingCBMouseUp() {
+    if (TMusicControl* music = MusicControl()) music->ShufflingSwitched();
+}
 
 void TOptionsForm::SoundCBMouseUp() {
     if (TIniFile* settings = Settings())

@@ -5,6 +5,7 @@
 #include "base/SettingsKeys.h"
 #include "platform/ColorText.h"
 #include "platform/LiveOptions.h"
+#include "platform/MusicLinks.h"
 #include "platform/StartupOptions.h"
 #include "widgets/RadioGroup.h"
 
@@ -26,7 +27,7 @@ class QRadioButton;
 class QButtonGroup;
 class QPushButton;
 
-class TOptionsForm : public QDialog, public TLiveOptions, public TStartupOptions {
+class TOptionsForm : public QDialog, public TLiveOptions, public TStartupOptions, public TMusicPanel {
     Q_OBJECT
 public:
     explicit TOptionsForm(QWidget* parent = nullptr);
@@ -49,6 +50,16 @@ public:
     void ChooseGameType(int type) override;
     void ResetMusicScheme() override;
     void OfferSound(bool on) override;
+
+    // TMusicPanel.
+    int SchemeCount() const override;
+    void AddSchemes(const QStringList& names) override;
+    QString SchemeName(int index) const override;
+    int FindScheme(const QString& name) const override;
+    int SchemeShown() const override;
+    void ShowScheme(int index) override;
+    void OfferMusic(bool musicOn, bool shufflingOn) override;
+    void ShowMusicOn() override;
 
     QFrame* OptionsBevel = nullptr;
     QCheckBox* ShowNextBrickCB = nullptr;  // "Show next brick"

@@ -5,6 +5,7 @@
 //   bench_audio
 
 #include "platform/LiveOptions.h"
+#include "tests/support/FixedOptions.h"
 #include "audio/AudioDevice.h"
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
@@ -26,14 +27,7 @@
 
 namespace {
 
-// The sound switch on, as the options dialog has it by default.
-class TSoundOn : public TLiveOptions {
-public:
-    bool PreviewOn() const override { return false; }
-    bool SoundOn() const override { return true; }
-    bool MusicOn() const override { return false; }
-    bool ShufflingOn() const override { return false; }
-} BenchOptions;
+TFixedOptions BenchOptions = SoundOnly();
 
 using Clock = std::chrono::steady_clock;
 std::atomic<bool> Armed{false};

@@ -11,6 +11,8 @@
 #include "champions/ShowThread.h"
 #include "engine/MathBrikkaUnit.h"
 #include "render/GraphBrikkaUnit.h"
+#include "tools/BrikkamoHelp.h"
+#include "tools/MyAbout.h"
 #include "tools/Options.h"
 
 #include <QApplication>
@@ -272,6 +274,26 @@ private slots:
         });
         Key(Qt::Key_F5);
         expect(Playing, "closing the options resumes");
+        // The help window and the about box hold it the same way.
+        struct {
+            Qt::Key Key;
+            QDialog* (*Window)();
+            const char* Over;
+            const char* After;
+        } const secondaries[] = {
+            {Qt::Key_F1, []() -> QDialog* { return HelpWindow(); }, "help over a running game",
+             "closing the help resumes"},
+            {Qt::Key_F12, []() -> QDialog* { return AboutWindow(); }, "about over a running game",
+             "closing the about box resumes"},
+        };
+        for (const auto& secondary : secondaries) {
+            QTimer::singleShot(0, MainForm, [&] {
+                expect(Suspended, secondary.Over);
+                secondary.Window()->close();
+            });
+            Key(secondary.Key);
+            expect(Playing, secondary.After);
+        }
 
         Key(Qt::Key_F2);
         expect(Idle, "F2 stops");

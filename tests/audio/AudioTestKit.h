@@ -1,15 +1,18 @@
 #pragma once
 // Helpers of the audio tests: tiny MIDI files, a program folder in a temporary
-// directory, the stand-in desktop reporting to gtest, and live options read
-// from the test's own check boxes.
+// directory, the stand-in desktop reporting to gtest, and live options and a
+// music panel over the test's own check boxes and scheme box.
 
 #include "support/StandInDesktop.h"
 #include "platform/LiveOptions.h"
+#include "platform/MusicLinks.h"
 #include "platform/Platform.h"
 #include "platform/SoundEffects.h"
 #include "audio/Sound.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
 
 #include <QApplication>
 #include <QByteArray>
@@ -101,4 +104,43 @@ public:
     bool SoundOn() const override { return Sound && Sound->isEnabled() && Sound->isChecked(); }
     bool MusicOn() const override { return Music && Music->isChecked(); }
     bool ShufflingOn() const override { return Shuffling && Shuffling->isChecked(); }
+};
+
+// The music group as the options dialog shows it, on the test's own boxes.
+class TBoxPanel : public TMusicPanel {
+public:
+    QCheckBox* Music;
+    QCheckBox* Shuffling;
+    QComboBox* Schemes;
+
+    TBoxPanel(QCheckBox* music, QCheckBox* shuffling, QComboBox* schemes)
+        : Music(music), Shuffling(shuffling), Schemes(schemes) {
+        SetMusicPanel(this);
+    }
+    ~TBoxPanel() override { SetMusicPanel(nullptr); }
+    TBoxPanel(const TBoxPanel&) = delete;
+    TBoxPanel& operator=(const TBoxPanel&) = delete;
+
+    int SchemeCount() const override { return Schemes->count(); }
+    void AddSchemes(const QStringList& names) override {
+        const QSignalBlocker quiet(Schemes);
+        Schemes->addItems(names);
+    }
+    QString SchemeName(int index) const override { return Schemes->itemText(index); }
+    int FindScheme(const QString& name) const override {
+        return Schemes->findText(name, Qt::MatchFixedString);
+    }
+    int SchemeShown() const override { return Schemes->currentIndex(); }
+    void ShowScheme(int index) override {
+        const QSignalBlocker quiet(Schemes);
+        Schemes->setCurrentIndex(index);
+    }
+    void OfferMusic(bool musicOn, bool shufflingOn) override {
+        Music->setEnabled(true);
+        Music->setChecked(musicOn);
+        Shuffling->setEnabled(true);
+        Shuffling->setChecked(shufflingOn);
+        Schemes->setEnabled(Schemes->count() > 1);
+    }
+    void ShowMusicOn() override { Music->setChecked(true); }
 };

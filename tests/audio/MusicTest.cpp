@@ -6,7 +6,6 @@
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
-#include "platform/Globals.h"
 #include "platform/IniFile.h"
 
 #include <QApplication>
@@ -33,6 +32,7 @@ protected:
     QCheckBox MusicCB, ShufflingCB;
     QComboBox SchemeCB;
     TBoxOptions Options{nullptr, &MusicCB, &ShufflingCB};
+    TBoxPanel Panel{&MusicCB, &ShufflingCB, &SchemeCB};
     std::unique_ptr<TIniFile> Settings;
     TAudioDesktop Stand;
     QStringList Missing;
@@ -46,7 +46,6 @@ protected:
         SetExecutablePath(Dir.path() + "/Brikkamo");  // a program folder holding "Music"
         Settings = std::make_unique<TIniFile>(Dir.path() + "/Brikkamo.ini");
         SetMusicSettings(Settings.get());
-        SetMusicControls(&MusicCB, &ShufflingCB, &SchemeCB);
         for (QWidget* w : std::initializer_list<QWidget*>{&MusicCB, &ShufflingCB, &SchemeCB})
             w->setEnabled(false);
         Stand.Install();
@@ -56,7 +55,6 @@ protected:
     }
     void TearDown() override {
         ShutDownMusic();
-        SetMusicControls(nullptr, nullptr, nullptr);
         SetMusicSettings(nullptr);
         Stand.Uninstall();
         SetExecutablePath(QString());

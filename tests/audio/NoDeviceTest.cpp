@@ -6,7 +6,6 @@
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
-#include "platform/Globals.h"
 #include "platform/IniFile.h"
 
 #include <QApplication>
@@ -33,7 +32,7 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     scheme.setEnabled(false);
     sound.setChecked(true);
     std::optional<TBoxOptions> options(std::in_place, &sound, &music, &shuffling);
-    SetMusicControls(&music, &shuffling, &scheme);
+    std::optional<TBoxPanel> panel(std::in_place, &music, &shuffling, &scheme);
     TIniFile settings(dir.path() + "/Brikkamo.ini");
     SetMusicSettings(&settings);
 
@@ -67,7 +66,7 @@ TEST(NoDevice, EverythingStaysSilentAndNothingIsListed) {
     EXPECT_EQ(player.Position(), player.Length());
 
     options.reset();
-    SetMusicControls(nullptr, nullptr, nullptr);
+    panel.reset();
     SetMusicSettings(nullptr);
     platform.Uninstall();
     SetExecutablePath(QString());

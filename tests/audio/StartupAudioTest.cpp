@@ -7,7 +7,6 @@
 #include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
-#include "platform/Globals.h"
 #include "program/ProgramWindows.h"
 #include "tools/Options.h"
 

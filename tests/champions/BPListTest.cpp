@@ -2,6 +2,7 @@
 #include "platform/LiveOptions.h"
 #include "platform/SoundEffects.h"
 #include "platform/Platform.h"
+#include "support/FixedOptions.h"
 #include "support/StandInDesktop.h"
 #include "champions/BPList.h"
 #include "champions/ShowThread.h"
@@ -50,14 +51,7 @@ public:
     }
 } RecordingSound;
 
-// The sound switch is on.
-class TSoundOn : public TLiveOptions {
-public:
-    bool PreviewOn() const override { return false; }
-    bool SoundOn() const override { return true; }
-    bool MusicOn() const override { return false; }
-    bool ShufflingOn() const override { return false; }
-} SoundOn;
+TFixedOptions SoundOn = SoundOnly();
 
 // The neighbouring windows' stand-ins.
 int GameResumed = 0;

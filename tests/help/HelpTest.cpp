@@ -1,10 +1,8 @@
 // The help window and the about box: the pages and their slices, the link
-// labels, the stored texts, and the game around the windows.
+// labels, the stored texts, and what they tell the main window.
 
-#include "app/Main.h"
-#include "app/SecondaryWindows.h"
 #include "platform/GameHost.h"
-#include "platform/Globals.h"
+#include "platform/MusicLinks.h"
 #include "platform/Platform.h"
 #include "support/StandInDesktop.h"
 #include "cipher/RsaLib.h"
@@ -26,15 +24,31 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
 
-int MusicChecks = 0;
-void CountMusicCheck() { ++MusicChecks; }
+// Counts what the windows ask of the music.
+struct TCountingMusic : TMusicControl {
+    int KeepGoings = 0;
+    void Switched(bool) override {}
+    void ShufflingSwitched() override {}
+    void StartFromTop() override {}
+    void SchemeChanged(int) override {}
+    void KeepGoing() override { ++KeepGoings; }
+};
 
-QList<int> Waits;
-void RecordWait(int milliseconds) { Waits << milliseconds; }
+// A main window that only records what the secondary windows ask of it.
+struct TRecordingHost : TGameHost {
+    QStringList Calls;
+    void SuspendForSecondaryWindow() override { Calls << "suspend"; }
+    void SecondaryWindowClosed() override { Calls << "closed"; }
+    uint8_t StartLevel() const override { return 1; }
+    bool MainWindowClosed() const override { return false; }
+    TGraphBrikka* CurrentGame() override { return nullptr; }
+    TIniFile* CurrentSettings() override { return nullptr; }
+};
 
 // Logical rows of a page (its picture or bitmap) holding anything but the ground.
 QList<bool> InkedRows(const QImage& page, QRgb ground) {
@@ -75,18 +89,21 @@ class HelpTest : public QObject {
     Q_OBJECT
 
     TStandInDesktop Recorder;
+    TCountingMusic Music;
 
 private slots:
     void initTestCase() {
         Recorder.Install();
-        THelpForm::MusicCheck = &CountMusicCheck;
-        TAboutBox::Wait = &RecordWait;
+        SetMusicControl(&Music);
     }
-    void cleanupTestCase() { Recorder.Uninstall(); }
+    void cleanupTestCase() {
+        SetMusicControl(nullptr);
+        Recorder.Uninstall();
+    }
     void init() {
         Recorder.OpenedUrls.clear();
-        Waits.clear();
-        MusicChecks = 0;
+        Recorder.Waits.clear();
+        Music.KeepGoings = 0;
     }
 
     // Position p of a scroll bar shows rows p .. p + 278 of its page; at the
@@ -267,11 +284,11 @@ private slots:
     // Each slice shown gives the music a chance to move on to its next piece.
     void scrollingLetsTheMusicMoveOn() {
         THelpForm help;
-        QCOMPARE(MusicChecks, 2);  // the first slice of each long page
+        QCOMPARE(Music.KeepGoings, 2);  // the first slice of each long page
         help.ControlsScrollBar->setValue(100);
         help.SoundScrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         help.ControlsScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(MusicChecks, 5);
+        QCOMPARE(Music.KeepGoings, 5);
         QCOMPARE(help.ControlsScrollBar->value(), 110);
         QCOMPARE(help.SoundScrollBar->value(), 10);
     }
@@ -399,7 +416,7 @@ private slots:
             c.Form->Timer1Timer();  // its tick, without waiting for it
             QVERIFY(!c.Form->Timer1->isActive());
             QCOMPARE(Recorder.OpenedUrls, QStringList{c.Target});
-            QCOMPARE(Waits, c.Waits);
+            QCOMPARE(Recorder.Waits, c.Waits);
             QVERIFY(!c.Label->Lit());
             c.Form->close();
         }
@@ -534,73 +551,39 @@ private slots:
         }
     }
 
-    // Opened from the main window (button or key), either window holds a running
-    // game for as long as it is open; closed by any way, the game goes on. A
-    // paused game, or none, stays as it was.
-    void theGameWaitsWhileAWindowIsOpen() {
+    // However either window closes, it tells the main window once, so that a
+    // game held while it was up goes on (the main window's side of it is
+    // tested with the main window).
+    void closingAWindowAnyWayTellsTheMainWindowOnce() {
         THelpForm help;
         TAboutBox about;
-        // The main window opens these two and no other.
-        struct TTwoWindows : TSecondaryWindows {
-            THelpForm* Help;
-            TAboutBox* About;
-            TTwoWindows(THelpForm* help, TAboutBox* about) : Help(help), About(about) {}
-            void ShowOptions() override {}
-            void ShowHelp() override { Help->exec(); }
-            void ShowAbout() override { About->exec(); }
-            void ShowChampions() override {}
-            void RecordGameResult(uint32_t, uint16_t) override {}
-            void CancelSending() override {}
-            TStartupOptions& StartupOptions() override { std::abort(); }
-        } windows(&help, &about);
-        auto main = std::make_unique<TMainForm>(&windows);
-        SetGameHost(main.get());
-        main->Timer1->setInterval(3600 * 1000);  // never ticks during the test
+        TRecordingHost host;
+        SetGameHost(&host);
         struct Way {
             const char* Name;
-            void (TMainForm::*Open)();
             TLinkForm* Form;
             std::function<void()> Close;
         } ways[] = {
-            {"help Esc", &TMainForm::HelpTBClick, &help, [&] { QTest::keyClick(&help, Qt::Key_Escape); }},
-            {"help Esc on its tabs", &TMainForm::HelpTBClick, &help,
+            {"help Esc", &help, [&] { QTest::keyClick(&help, Qt::Key_Escape); }},
+            {"help Esc on its tabs", &help,
              [&] { QTest::keyClick(help.HelpFormPgCtrl->tabBar(), Qt::Key_Escape); }},
-            {"help close box", &TMainForm::HelpTBClick, &help, [&] { help.close(); }},
-            {"about Esc on OK", &TMainForm::AboutTBClick, &about,
-             [&] { QTest::keyClick(about.Button1, Qt::Key_Escape); }},
-            {"about OK", &TMainForm::AboutTBClick, &about,
-             [&] { QTest::mouseClick(about.Button1, Qt::LeftButton); }},
-            {"about close box", &TMainForm::AboutTBClick, &about, [&] { about.close(); }},
+            {"help close box", &help, [&] { help.close(); }},
+            {"about Esc on OK", &about, [&] { QTest::keyClick(about.Button1, Qt::Key_Escape); }},
+            {"about OK", &about, [&] { QTest::mouseClick(about.Button1, Qt::LeftButton); }},
+            {"about close box", &about, [&] { about.close(); }},
         };
-        struct State {
-            bool Running, Paused;
-        } states[] = {{true, false}, {true, true}, {false, false}};
-        for (const Way& way : ways)
-            for (const State& s : states) {
-                const QByteArray name = QByteArray(way.Name) + (s.Paused    ? " paused"
-                                                                : s.Running ? " running"
-                                                                            : " idle");
-                GameRunning = s.Running;
-                main->PauseTB->setChecked(s.Paused);
-                const bool ticking = s.Running && !s.Paused;
-                if (ticking)
-                    main->Timer1->start();
-                else
-                    main->Timer1->stop();
-                bool shown = false;
-                bool tickingWhileOpen = true;
-                QTimer::singleShot(0, this, [&] {
-                    shown = way.Form->isVisible();
-                    tickingWhileOpen = main->Timer1->isActive();
-                    way.Close();
-                });
-                (main.get()->*way.Open)();
-                QVERIFY2(shown, name);
-                QVERIFY2(!tickingWhileOpen, name);
-                QVERIFY2(!way.Form->isVisible(), name);
-                QVERIFY2(main->Timer1->isActive() == ticking, name);
-            }
-        GameRunning = false;
+        for (const Way& way : ways) {
+            host.Calls.clear();
+            bool shown = false;
+            QTimer::singleShot(0, this, [&] {
+                shown = way.Form->isVisible();
+                way.Close();
+            });
+            way.Form->exec();
+            QVERIFY2(shown, way.Name);
+            QVERIFY2(!way.Form->isVisible(), way.Name);
+            QVERIFY2(host.Calls == QStringList{"closed"}, way.Name);
+        }
         SetGameHost(nullptr);
     }
 };

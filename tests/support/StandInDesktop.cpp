@@ -39,6 +39,7 @@ void TStandInDesktop::Reset() {
     InputPrompts.clear();
     PictureFilters.clear();
     OpenedUrls.clear();
+    Waits.clear();
     CursorMoves.clear();
     Cursor = QPoint();
     Unexpected.clear();
@@ -109,6 +110,8 @@ void TStandInDesktop::OpenUrl(const QString& url) {
     OpenedUrls << url;
     if (this == &Guard()) Fail(QStringLiteral("open \"%1\"").arg(url));
 }
+
+void TStandInDesktop::Wait(int milliseconds) { Waits << milliseconds; }
 
 void TStandInDesktop::SetCursorPos(QPoint screenPos) {
     CursorMoves << screenPos;

@@ -35,6 +35,7 @@ public:
     QStringList InputPrompts;
     QStringList PictureFilters;  // picture dialogs
     QStringList OpenedUrls;
+    QList<int> Waits;  // milliseconds; the stand-in returns at once
     QList<QPoint> CursorMoves;
     QPoint Cursor;           // what CursorPos answers
     QStringList Unexpected;  // the dialogs the test scripted no reply for
@@ -62,6 +63,7 @@ public:
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     QString OpenPictureFile(QWidget* parent, const QString& filter) override;
     void OpenUrl(const QString& url) override;
+    void Wait(int milliseconds) override;
     void SetCursorPos(QPoint screenPos) override;
     QPoint CursorPos() override;
 
