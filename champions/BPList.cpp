@@ -136,21 +136,10 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName, bool 
     }
 }
 
-TBestPlayerForm::~TBestPlayerForm() {
-    QList<TBPShowThread*> running;
-    {
-        QMutexLocker lock(&TBPShowThread::Lock);
-        running.swap(Threads);
-        for (TBPShowThread* t : running) {
-            t->Form = nullptr;
-            t->Closed.release();
-        }
-    }
-    // Their sound may still be playing; the window they would show is going.
-    for (TBPShowThread* t : running) {
-        t->wait();
-        delete t;
-    }
+TBestPlayerForm::~TBestPlayerForm() { TBPShowThread::StopAll(this); }
+
+TBPShowThread* TBestPlayerForm::StartShowThread() {
+    return new TBPShowThread(this, [this] { ShowChampions(); });
 }
 
 void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
@@ -178,7 +167,7 @@ void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
     LastLines = Lines;
     LastGameType = GameType;
     if (ResultReceiver) ResultReceiver->TakeResult(Score, Lines, GameType);
-    new TBPShowThread(this);
+    StartShowThread();
 }
 
 bool TBestPlayerForm::SaveTable() {

@@ -67,6 +67,9 @@ public:
     bool SaveTable();
     // Shows the window modally; only on the user-interface thread.
     void ShowChampions();
+    // The champions sound, then the window (TBPShowThread); returns the
+    // thread, which frees itself when done.
+    class TBPShowThread* StartShowThread();
 
     // Handlers.
     void FormActivate();
@@ -84,12 +87,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    friend class TBPShowThread;
     QString FileName;
     bool ToldNotKept = false;
     bool Saving = true;
-    // Show threads still running; the window waits for them when it goes.
-    QList<class TBPShowThread*> Threads;
 
     void ClearRows();
     void MarkRow(int row);

@@ -1,14 +1,15 @@
 #include "champions/ShowThread.h"
 
 #include "platform/SoundEffects.h"
-#include "champions/BPList.h"
 
 QMutex TBPShowThread::Lock;
+QHash<QObject*, QList<TBPShowThread*>> TBPShowThread::Running;
 
-TBPShowThread::TBPShowThread(TBestPlayerForm* form) : Form(form) {
+TBPShowThread::TBPShowThread(QObject* owner, std::function<void()> show)
+    : Owner(owner), Show(std::move(show)) {
     {
         QMutexLocker lock(&Lock);
-        if (Form) Form->Threads.append(this);
+        if (Owner) Running[Owner].append(this);
     }
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     start();
@@ -16,19 +17,39 @@ TBPShowThread::TBPShowThread(TBestPlayerForm* form) : Form(form) {
 
 TBPShowThread::~TBPShowThread() {
     QMutexLocker lock(&Lock);
-    if (Form) Form->Threads.removeOne(this);
+    if (!Owner) return;
+    auto it = Running.find(Owner);
+    if (it == Running.end()) return;
+    it->removeOne(this);
+    if (it->isEmpty()) Running.erase(it);
+}
+
+void TBPShowThread::StopAll(QObject* owner) {
+    QList<TBPShowThread*> running;
+    {
+        QMutexLocker lock(&Lock);
+        running = Running.take(owner);
+        for (TBPShowThread* t : running) {
+            t->Owner = nullptr;
+            t->Closed.release();
+        }
+    }
+    // Their sound may still be playing; the window they would show is going.
+    for (TBPShowThread* t : running) {
+        t->wait();
+        delete t;
+    }
 }
 
 void TBPShowThread::run() {
     PlaySoundEffect(ChampionsSound, true);
     {
         QMutexLocker lock(&Lock);
-        TBestPlayerForm* form = Form;
-        if (!form) return;
+        if (!Owner) return;
         QMetaObject::invokeMethod(
-            form,
-            [form, this] {
-                form->ShowChampions();
+            Owner,
+            [this] {
+                Show();
                 Closed.release();
             },
             Qt::QueuedConnection);

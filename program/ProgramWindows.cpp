@@ -14,7 +14,6 @@
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "champions/BPList.h"
-#include "champions/ShowThread.h"
 #include "champions/SendResult.h"
 #include "tools/BFBuilder.h"
 #include "tools/BrikkamoHelp.h"
@@ -79,7 +78,7 @@ public:
         else
             NeverOpened();
     }
-    void ShowChampions() override { new TBPShowThread(BestPlayerForm); }
+    void ShowChampions() override { BestPlayerForm->StartShowThread(); }
     void RecordGameResult(uint32_t score, uint16_t lines) override {
         BestPlayerForm->RecordGameResult(score, lines);
     }

@@ -644,7 +644,7 @@ private slots:
             BestPlayerForm->close();
         });
         closer.start();
-        QPointer<TBPShowThread> thread = new TBPShowThread(BestPlayerForm);  // as a result entering does
+        QPointer<TBPShowThread> thread = BestPlayerForm->StartShowThread();  // as a result entering does
         Key(Qt::Key_F2);
         QTRY_VERIFY(thread.isNull());
         QVERIFY(!timerOnWhileShown);
@@ -664,7 +664,7 @@ private slots:
             BestPlayerForm->close();
         });
         closer.start();
-        QPointer<TBPShowThread> thread = new TBPShowThread(BestPlayerForm);  // as F4 does
+        QPointer<TBPShowThread> thread = BestPlayerForm->StartShowThread();  // as F4 does
         Key(Qt::Key_Escape);
         QTRY_VERIFY(thread.isNull());
         QVERIFY(!shown);

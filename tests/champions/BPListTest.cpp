@@ -498,7 +498,7 @@ private slots:
         });
         closer.start();
 
-        QPointer<TBPShowThread> thread = new TBPShowThread(&form);
+        QPointer<TBPShowThread> thread = form.StartShowThread();
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
         QVERIFY(!form.isVisible());
         QVERIFY(!thread.isNull());
@@ -524,7 +524,7 @@ private slots:
         });
         closer.start();
         MainClosed = true;
-        QPointer<TBPShowThread> thread = new TBPShowThread(&form);
+        QPointer<TBPShowThread> thread = form.StartShowThread();
         QTRY_VERIFY(thread.isNull());
         MainClosed = false;
         QVERIFY(!shown);
@@ -539,7 +539,7 @@ private slots:
         {
             TBestPlayerForm form(nullptr, Path);
             form.ResultReceiver = &Receiver;
-            new TBPShowThread(&form);
+            form.StartShowThread();
             QTRY_VERIFY(SoundCalled(ChampionsSound, true));
             soundEnds = std::thread([&gate] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
