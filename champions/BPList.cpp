@@ -72,6 +72,20 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName, bool 
                    Qt::WindowCloseButtonHint);
     setFixedSize(298, 221);
 
+    // FormCreate: a table that cannot be read is reported; play goes on with
+    // what was read, the rest empty.
+    try {
+        if (Saving || QFileInfo::exists(FileName)) Table.Load(FileName);
+    } catch (const std::exception& e) {
+        Platform().ShowMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+TBestPlayerForm::~TBestPlayerForm() { TBPShowThread::StopAll(this); }
+
+// The widgets are made on first showing: most runs never open the window.
+void TBestPlayerForm::MakeWidgets() {
+    if (StringGrid) return;
     StringGrid = new QTableWidget(TChampionsTable::SlotCount, 4, this);
     StringGrid->setObjectName(QStringLiteral("StringGrid"));
     StringGrid->setFixedSize(298, 190);
@@ -115,7 +129,7 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName, bool 
     WebTB = MakeButton(ToolBar, SendImage, QStringLiteral("Send result to KORVENA site"));
     WebChampionsTB = MakeButton(ToolBar, InternetImage, QStringLiteral("Internet championship"));
     ExitTB = MakeButton(ToolBar, ExitImage, QStringLiteral("Close window"));
-    WebTB->setEnabled(false);
+    WebTB->setEnabled(SendOffered);
     connect(DeleteTB, &QToolButton::clicked, this, [this] { DeleteButtonClick(); });
     connect(WebTB, &QToolButton::clicked, this, [this] { WebTBClick(); });
     connect(WebChampionsTB, &QToolButton::clicked, this, [this] { WebChampionsTBClick(); });
@@ -126,17 +140,12 @@ TBestPlayerForm::TBestPlayerForm(QWidget* parent, const QString& fileName, bool 
     layout->setSpacing(0);
     layout->addWidget(StringGrid);
     layout->addWidget(ToolBar);
-
-    // FormCreate: a table that cannot be read is reported; play goes on with
-    // what was read, the rest empty.
-    try {
-        if (Saving || QFileInfo::exists(FileName)) Table.Load(FileName);
-    } catch (const std::exception& e) {
-        Platform().ShowMessage(QString::fromUtf8(e.what()));
-    }
 }
 
-TBestPlayerForm::~TBestPlayerForm() { TBPShowThread::StopAll(this); }
+void TBestPlayerForm::setVisible(bool visible) {
+    if (visible) MakeWidgets();
+    QDialog::setVisible(visible);
+}
 
 TBPShowThread* TBestPlayerForm::StartShowThread() {
     return new TBPShowThread(this, [this] { ShowChampions(); });
@@ -161,7 +170,7 @@ void TBestPlayerForm::RecordGameResult(uint32_t Score, uint16_t Lines) {
 
     NewEntryRow = uint8_t(pos);
     if (!SaveTable()) return;
-    WebTB->setEnabled(true);
+    OfferSending(true);
 
     LastScore = Score;
     LastLines = Lines;
@@ -206,6 +215,7 @@ void TBestPlayerForm::showEvent(QShowEvent* event) {
 }
 
 void TBestPlayerForm::FormActivate() {
+    MakeWidgets();
     QString caption = QStringLiteral("Champions of ");
     if (GameType < TChampionsTable::TypeCount)
         caption += QStringLiteral("[ ") + QLatin1String(TypeNames[GameType]) + QStringLiteral(" ]");
@@ -265,8 +275,13 @@ void TBestPlayerForm::DeleteButtonClick() {
     MarkRow(1);
 }
 
+void TBestPlayerForm::OfferSending(bool on) {
+    SendOffered = on;
+    if (WebTB) WebTB->setEnabled(on);
+}
+
 void TBestPlayerForm::WebTBClick() {
-    WebTB->setEnabled(false);
+    OfferSending(false);
     if (!ResultReceiver) return;
     ResultReceiver->TakeResult(LastScore, LastLines, LastGameType);
     ResultReceiver->ShowSending();

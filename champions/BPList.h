@@ -35,6 +35,7 @@ public:
                              const QString& fileName = QStringLiteral("BestRes.dat"), bool save = true);
     ~TBestPlayerForm() override;
 
+    // Made on first showing (or by MakeWidgets); nullptr until then.
     QTableWidget* StringGrid = nullptr;
     QToolBar* ToolBar = nullptr;
     QToolButton* DeleteTB = nullptr;
@@ -71,6 +72,10 @@ public:
     // thread, which frees itself when done.
     class TBPShowThread* StartShowThread();
 
+    void MakeWidgets();
+    // "Send result" is offered (enabled) for the result that entered last.
+    bool SendingOffered() const { return SendOffered; }
+
     // Handlers.
     void FormActivate();
     void DeleteButtonClick();
@@ -82,6 +87,8 @@ public:
 
     void done(int result) override;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,6 +97,8 @@ private:
     QString FileName;
     bool ToldNotKept = false;
     bool Saving = true;
+    bool SendOffered = false;
+    void OfferSending(bool on);
 
     void ClearRows();
     void MarkRow(int row);

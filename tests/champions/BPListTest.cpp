@@ -101,6 +101,11 @@ class BPListTest : public QObject {
     TStandInDesktop StandIn;
 
     QString Cell(TBestPlayerForm& form, int r, int c) { return form.StringGrid->item(r, c)->text(); }
+    // The "send result" button as the window shows it, made now if not yet.
+    static bool SendButtonOn(TBestPlayerForm& form) {
+        form.MakeWidgets();
+        return form.WebTB->isEnabled();
+    }
 
 private slots:
     void init() {
@@ -120,9 +125,10 @@ private slots:
     void missingFileIsCreatedEmpty() {
         TBestPlayerForm form(nullptr, Path);
         form.ResultReceiver = &Receiver;
+        QVERIFY(!form.StringGrid);  // the widgets wait for the first showing; the file does not
         QCOMPARE(ReadFile(Path), QByteArray(1056, '\0'));
         QVERIFY(StandIn.Messages.isEmpty());
-        QVERIFY(!form.WebTB->isEnabled());
+        QVERIFY(!SendButtonOn(form));
     }
 
     void recordGameResult_data() {
@@ -183,7 +189,7 @@ private slots:
                      QStringList{QStringLiteral("Finish!\n\rScore: %1\n\rLines: %2").arg(score).arg(lines)});
             QVERIFY(StandIn.InputPrompts.isEmpty());
             QCOMPARE(ReadFile(Path), file);
-            QVERIFY(!form.WebTB->isEnabled());
+            QVERIFY(!SendButtonOn(form));
             QCOMPARE(form.NewEntryRow, uint8_t(0));
             QVERIFY(ResultsGiven.isEmpty());
             return;
@@ -192,7 +198,7 @@ private slots:
         QCOMPARE(StandIn.InputCaptions, QStringList{"You are in ten of best!!!"});
         QCOMPARE(StandIn.InputPrompts, QStringList{"Input your name:"});
         QCOMPARE(form.NewEntryRow, uint8_t(place));
-        QVERIFY(form.WebTB->isEnabled());
+        QVERIFY(SendButtonOn(form));
         QCOMPARE(form.LastScore, score);
         QCOMPARE(form.LastLines, lines);
         QCOMPARE(form.LastGameType, uint8_t(1));
@@ -347,7 +353,7 @@ private slots:
         QCOMPARE(StandIn.Messages.size(), 1);
         QVERIFY2(StandIn.Messages[0].contains(Path), qPrintable(StandIn.Messages[0]));
         QCOMPARE(ReadFile(Path), file);
-        QVERIFY(!form.WebTB->isEnabled());
+        QVERIFY(!SendButtonOn(form));
 
         StandIn.Messages.clear();
         StandIn.EveryQuestion = true;
@@ -373,7 +379,7 @@ private slots:
         QVERIFY2(StandIn.Messages[0].startsWith("Cannot save the champions table " + Path),
                  qPrintable(StandIn.Messages[0]));
         QCOMPARE(ReadFile(Path), file);
-        QVERIFY(!form.WebTB->isEnabled());
+        QVERIFY(!SendButtonOn(form));
         QVERIFY(ResultsGiven.isEmpty());
     }
 
@@ -415,7 +421,7 @@ private slots:
                  "The champions table " + Path +
                      " could not be read, so the results of this run cannot be kept in it.");
         QVERIFY(unchanged());
-        QVERIFY(form.WebTB->isEnabled());  // the result may still be sent
+        QVERIFY(SendButtonOn(form));  // the result may still be sent
         QCOMPARE(form.Table.Slot(0, 1).NameText(), QStringLiteral("Ann"));
 
         form.RecordGameResult(80, 3);
@@ -460,9 +466,9 @@ private slots:
         form.RecordGameResult(321, 12);
         form.GameType = 0;  // the options changed the type since
         ResultsGiven.clear();
-        QVERIFY(form.WebTB->isEnabled());
+        QVERIFY(SendButtonOn(form));  // made now, after the result
         form.WebTB->click();
-        QVERIFY(!form.WebTB->isEnabled());
+        QVERIFY(!SendButtonOn(form));
         QCOMPARE(ResultsGiven, (QList<std::tuple<uint32_t, uint16_t, uint8_t>>{{321, 12, 2}}));
         QCOMPARE(SendWindowShown, 1);
     }
