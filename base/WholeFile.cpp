@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -58,10 +59,15 @@ TWholeRead ReadWholeRegularFile(const QString& path, qint64 maxBytes) {
         return out;
     };
     if (st.st_size > maxBytes) return tooLarge(st.st_size);
-    // One byte past the bound tells a file that grew since fstat.
-    out.Bytes.resize(qsizetype(maxBytes) + 1);
+    // Room for the size fstat saw and one byte more, which tells a file that
+    // grew since; it grows up to one byte past the bound, never beyond.
+    out.Bytes.resize(qsizetype(st.st_size) + 1);
     qint64 got = 0;
-    while (got < out.Bytes.size()) {
+    for (;;) {
+        if (got == out.Bytes.size()) {
+            if (got > maxBytes) break;
+            out.Bytes.resize(qsizetype(std::min(maxBytes + 1, 2 * got)));
+        }
         const ssize_t n = ::read(file.Fd, out.Bytes.data() + got, size_t(out.Bytes.size() - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -74,6 +80,7 @@ TWholeRead ReadWholeRegularFile(const QString& path, qint64 maxBytes) {
     }
     if (got > maxBytes) return tooLarge(got);
     out.Bytes.truncate(qsizetype(got));
+    out.Bytes.squeeze();
     out.Status = TReadStatus::Ok;
     return out;
 }
