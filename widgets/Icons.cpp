@@ -1,7 +1,13 @@
 #include "widgets/Icons.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 #include <QtMath>
 
 namespace {
@@ -172,11 +178,88 @@ QPixmap ImagePixmap(int index, qreal devicePixelRatio) {
     return pixmap;
 }
 
-QIcon ImageIcon(int index) {
-    QIcon icon;
-    for (qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) icon.addPixmap(ImagePixmap(index, ratio));
-    return icon;
-}
+namespace {
+
+// Draws the picture when a size is first asked for, at exactly that size, so an
+// icon costs one drawing for the screen it is shown on instead of one for every
+// ratio a screen might have. Other modes than Normal are made from it by the
+// style, as for an icon of pixmaps.
+class TImageIconEngine : public QIconEngine {
+public:
+    explicit TImageIconEngine(int index) : Index(index) {}
+
+    QIconEngine* clone() const override { return new TImageIconEngine(*this); }
+
+    // Never larger than the picture's own 18 x 18, as with an icon of pixmaps;
+    // smaller when asked.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize natural(ImageSize, ImageSize);
+        if (natural.width() > size.width() || natural.height() > size.height())
+            natural.scale(size, Qt::KeepAspectRatio);
+        return natural;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QSize shown = actualSize(size, mode, state);
+        return Drawn(shown, mode, state, qreal(shown.width()) / ImageSize);
+    }
+
+    // QIcon::pixmap with a pixel ratio asks through here, with the size in
+    // device pixels: drawn as ImagePixmap draws at that ratio.
+    void virtual_hook(int id, void* data) override {
+        if (id != QIconEngine::ScaledPixmapHook) return QIconEngine::virtual_hook(id, data);
+        auto& asked = *static_cast<QIconEngine::ScaledPixmapArgument*>(data);
+        if (asked.scale <= 0) return;
+        const QSize logical =
+            actualSize((QSizeF(asked.size) / asked.scale).toSize(), asked.mode, asked.state);
+        const qreal scale = asked.scale * logical.width() / ImageSize;
+        const QSize device = logical == QSize(ImageSize, ImageSize)
+                                 ? QSize(qCeil(ImageSize * asked.scale), qCeil(ImageSize * asked.scale))
+                                 : logical * asked.scale;
+        asked.pixmap = Drawn(device, asked.mode, asked.state, scale);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), picture);
+    }
+
+private:
+    int Index;
+    QHash<QString, QPixmap> Made;
+
+    QPixmap Drawn(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) {
+        if (size.isEmpty() || scale <= 0) return {};
+        const QString key = QStringLiteral("%1x%2@%3/%4/%5")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(scale)
+                                .arg(int(mode))
+                                .arg(int(state));
+        if (const auto it = Made.constFind(key); it != Made.constEnd()) return *it;
+        QPixmap made(size);
+        made.fill(Qt::transparent);
+        {
+            QPainter painter(&made);
+            painter.scale(scale, scale);
+            DrawImage(painter, Index);
+        }
+        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, made, &option);
+            if (!generated.isNull()) made = generated;
+        }
+        Made.insert(key, made);
+        return made;
+    }
+};
+
+}  // namespace
+
+QIcon ImageIcon(int index) { return QIcon(new TImageIconEngine(index)); }
 
 void DrawBrickCell(QPainter& painter, const QRectF& cell, const QColor& face) {
     painter.fillRect(cell, face);

@@ -30,7 +30,7 @@ class QPainter;
 void DrawImage(QPainter& painter, int index);
 // Picture index rendered for the given device pixel ratio (18 x 18 logical).
 QPixmap ImagePixmap(int index, qreal devicePixelRatio = 1.0);
-// Picture index as an icon holding renderings for the usual pixel ratios.
+// Picture index as an icon, drawn for each size and pixel ratio when first shown at it.
 QIcon ImageIcon(int index);
 
 class QColor;

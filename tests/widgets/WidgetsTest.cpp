@@ -3,8 +3,12 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/UpDown.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 
 class WidgetsTest : public QObject {
@@ -71,6 +75,30 @@ private slots:
             images << image;
         }
         QVERIFY(ImagePixmap(ImageCount).toImage().pixel(9, 9) == 0);  // out of range: blank
+    }
+
+    // An icon shows at every ratio exactly the picture drawn for that ratio, never
+    // larger, and greyed by the style when disabled, as an icon of those pictures would.
+    void iconsShowThePictureDrawnForTheRatio() {
+        QStyleOption option(0);
+        option.palette = QGuiApplication::palette();
+        for (int i = 0; i < ImageCount; ++i) {
+            const QIcon icon = ImageIcon(i);
+            for (qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+                const QByteArray where = QByteArray::number(i) + " at " + QByteArray::number(ratio);
+                const QPixmap expected = ImagePixmap(i, ratio);
+                const QPixmap shown = icon.pixmap(QSize(ImageSize, ImageSize), ratio);
+                QVERIFY2(shown.toImage() == expected.toImage(), where);
+                QCOMPARE(shown.devicePixelRatio(), ratio);
+                // A tool bar asking for more room still gets the picture at its own size.
+                QVERIFY2(icon.pixmap(QSize(24, 24), ratio).toImage() == expected.toImage(), where);
+                const QPixmap greyed =
+                    QApplication::style()->generatedIconPixmap(QIcon::Disabled, expected, &option);
+                QVERIFY2(icon.pixmap(QSize(ImageSize, ImageSize), ratio, QIcon::Disabled).toImage() ==
+                             greyed.toImage(),
+                         where);
+            }
+        }
     }
 };
 
