@@ -112,8 +112,9 @@ TSplashForm::~TSplashForm() {
 }
 
 void TSplashForm::SetProgress(int value) {
+    // Start-up holds the event loop: a visible progress bar paints itself at
+    // once when its value moves, and nothing else on the splash changed.
     ProgressBar1->setValue(value);
-    if (isVisible()) repaint();
 }
 
 void TSplashForm::SetSiteAddress(const QString& address) {
