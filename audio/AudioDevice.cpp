@@ -1,9 +1,11 @@
 #include "audio/AudioDevice.h"
 
+#include "audio/SdlLibrary.h"
+
 #include <QCoreApplication>
-#include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 bool DeviceOpen = false;
 int Rate = 0;
 SDL_AudioDeviceID Device = 0;
+const TSdl* Api = nullptr;  // while the device is open
 
 // What the audio thread reads; changed only with the device locked.
 TMusicRender Music = nullptr;
@@ -28,11 +31,11 @@ void EndChannel() {
 
 // Silence, the music over it, the effect added at full volume (clipped), then the listener.
 void Mix(void*, Uint8* stream, int len) {
-    SDL_memset(stream, 0, size_t(len));
+    std::memset(stream, 0, size_t(len));
     if (Music) Music(stream, len);
     if (ChannelLeft > 0) {
         const uint32_t n = std::min(ChannelLeft, uint32_t(len));
-        SDL_MixAudioFormat(stream, ChannelSamples, AUDIO_S16SYS, n, SDL_MIX_MAXVOLUME);
+        Api->SDL_MixAudioFormat(stream, ChannelSamples, AUDIO_S16SYS, n, SDL_MIX_MAXVOLUME);
         ChannelSamples += n;
         ChannelLeft -= n;
         if (ChannelLeft == 0) EndChannel();
@@ -43,9 +46,9 @@ void Mix(void*, Uint8* stream, int len) {
 // Runs a change with the audio thread out of the mixer.
 template <class F>
 void Locked(F change) {
-    if (Device) SDL_LockAudioDevice(Device);
+    if (Device) Api->SDL_LockAudioDevice(Device);
     change();
-    if (Device) SDL_UnlockAudioDevice(Device);
+    if (Device) Api->SDL_UnlockAudioDevice(Device);
 }
 
 struct THooks {
@@ -74,8 +77,10 @@ void AddDeviceHooks(TAudioLayer layer, std::function<void()> opened, std::functi
 
 bool OpenSoundDevice() {
     if (DeviceOpen) return true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    const TSdl* sdl = Sdl();
+    if (!sdl) return false;
+    sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // Two channels always: the music is rendered as interleaved stereo.
     SDL_AudioSpec wanted{}, got{};
     wanted.freq = 44100;
@@ -83,14 +88,15 @@ bool OpenSoundDevice() {
     wanted.channels = 2;
     wanted.samples = 1024;
     wanted.callback = Mix;
-    Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    Api = sdl;
+    Device = sdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (Device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Rate = got.freq;
     DeviceOpen = true;
-    SDL_PauseAudioDevice(Device, 0);
+    sdl->SDL_PauseAudioDevice(Device, 0);
     for (const THooks& h : InLayerOrder())
         if (h.Opened) h.Opened();
     static bool cleanupRegistered = false;
@@ -108,8 +114,8 @@ void CloseSoundDevice() {
     for (auto h = hooks.rbegin(); h != hooks.rend(); ++h)
         if (h->Closing) h->Closing();
     HaltChannel();
-    SDL_CloseAudioDevice(Device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Api->SDL_CloseAudioDevice(Device);
+    Api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Device = 0;
     DeviceOpen = false;
     Rate = 0;

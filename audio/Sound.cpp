@@ -4,15 +4,16 @@
 #include "audio/Sound.h"
 
 #include "audio/AudioDevice.h"
+#include "audio/SdlLibrary.h"
 #include "platform/SvLib01.h"
 
 #include <QFileInfo>
-#include <SDL.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -51,26 +52,28 @@ void FreeChunks() {
 // it; kept at its exact size (the conversion's buffer is sized for its worst
 // case, several times that). Empty when it is no wave image.
 QByteArray ConvertWave(const char* data, int length, int rate) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, length);
+    const TSdl* sdl = Sdl();
+    if (!sdl) return {};
+    SDL_RWops* rw = sdl->SDL_RWFromConstMem(data, length);
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 size = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size)) return {};
+    if (!rw || !sdl->SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size)) return {};
     SDL_AudioCVT cvt;
     QByteArray out;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, rate) < 0) {
+    if (sdl->SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, rate) < 0) {
     } else if (!cvt.needed) {
         out = QByteArray(reinterpret_cast<const char*>(samples), qsizetype(size));
     } else {
         const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
         cvt.len = int(size) & ~(frameBytes - 1);
         std::vector<Uint8> work(size_t(cvt.len) * size_t(cvt.len_mult));
-        SDL_memcpy(work.data(), samples, size_t(cvt.len));
+        std::memcpy(work.data(), samples, size_t(cvt.len));
         cvt.buf = work.data();
-        if (SDL_ConvertAudio(&cvt) == 0)
+        if (sdl->SDL_ConvertAudio(&cvt) == 0)
             out = QByteArray(reinterpret_cast<const char*>(work.data()), cvt.len_cvt);
     }
-    SDL_FreeWAV(samples);
+    sdl->SDL_FreeWAV(samples);
     return out;
 }
 
@@ -89,12 +92,14 @@ void DecodeSounds(const QByteArray& buffer, int rate) {
 // What SDL takes as a wave image, read without the conversion,
 // so a broken file still counts as missing at once.
 bool IsWaveImage(const char* data, int length) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, length);
+    const TSdl* sdl = Sdl();
+    if (!sdl) return false;
+    SDL_RWops* rw = sdl->SDL_RWFromConstMem(data, length);
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 size = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size)) return false;
-    SDL_FreeWAV(samples);
+    if (!rw || !sdl->SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size)) return false;
+    sdl->SDL_FreeWAV(samples);
     return true;
 }
 

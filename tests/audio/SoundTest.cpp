@@ -5,6 +5,7 @@
 #include "DiskOutput.h"
 #include "audio/AudioDevice.h"
 #include "audio/Music.h"
+#include "audio/SdlLibrary.h"
 #include "audio/Sound.h"
 
 #include <QApplication>
@@ -58,6 +59,24 @@ protected:
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace
+
+// SDL is opened when the device first opens; a system without it (or with a
+// broken one) has no sound, silently, as one without a sound card.
+TEST_F(SoundTest, WithoutTheSdlLibraryThereIsNoSound) {
+    CloseSoundDevice();
+    for (const char* library : {"libSDL2-brikkamo-missing.so.0", "libm.so.6"}) {
+        SetSdlLibrary(library);
+        EXPECT_FALSE(OpenSoundDevice()) << library;
+        EXPECT_EQ(SoundDeviceRate(), 0) << library;
+        EXPECT_FALSE(LoadSoundFile(Shipped)) << library;
+        PlaySoundEffect(ExitSound, true);
+        EXPECT_FALSE(SoundPlaying()) << library;
+    }
+    SetSdlLibrary({});
+    EXPECT_TRUE(OpenSoundDevice());
+    EXPECT_TRUE(LoadSoundFile(Shipped));
+    CloseSoundDevice();
+}
 
 TEST_F(SoundTest, ShortOrBrokenFilesCountAsMissing) {
     QFile f(Shipped);
