@@ -75,6 +75,8 @@ void AddDeviceHooks(TAudioLayer layer, std::function<void()> opened, std::functi
     Hooks().push_back({layer, std::move(opened), std::move(closing)});
 }
 
+void PrepareSoundDevice() { OpenSdlAhead(); }
+
 bool OpenSoundDevice() {
     if (DeviceOpen) return true;
     const TSdl* sdl = Sdl();

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 
+// Starts loading what the device needs on a worker thread, so that opening it
+// later waits less; optional.
+void PrepareSoundDevice();
 // Opens the audio device once per run; false when there is no wave output
 // device (then sound and music stay off for the whole run, silently). Runs
 // the opening hooks, the lowest layer first.

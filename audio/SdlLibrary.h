@@ -38,5 +38,9 @@ inline constexpr char SdlLibraryName[] = "libSDL2-2.0.so.0";
 // Safe from any thread.
 const TSdl* Sdl();
 
+// Starts opening the library on a worker thread, so that the device's opening
+// finds it loaded (the loading takes about 10 ms); the first Sdl() waits for it.
+void OpenSdlAhead();
+
 // Another library file to open instead, before the first call (tests).
 void SetSdlLibrary(const QByteArray& fileName);

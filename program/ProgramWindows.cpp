@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/SoundEffects.h"
 #include "platform/StartupTrace.h"
+#include "audio/AudioDevice.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "champions/BPList.h"
@@ -142,6 +143,8 @@ bool CreateProgramWindows() {
     SplashForm->show();
     SplashForm->repaint();
     TraceStartup("splash shown");
+    // The sound library loads on a worker while the windows are made.
+    PrepareSoundDevice();
 
     OptionsForm = new TOptionsForm();
     SetLiveOptions(OptionsForm);
