@@ -4,6 +4,7 @@
 #include "program/ProgramWindows.h"
 
 #include "app/Main.h"
+#include "platform/FontWarmup.h"
 #include "platform/Paths.h"
 #include "platform/StartupTrace.h"
 #include "platform/SvLib01.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[]) {
     TraceStartup("main");
     if (AnswerCommandLine(argc, argv)) return 0;
     if (!IsOnlyCopy()) return 0;  // another copy runs: end silently
+    TFontWarmup fonts;
     QApplication app(argc, argv);
     TraceStartup("application made");
     app.setApplicationName(QStringLiteral("Brikkamo"));
@@ -65,6 +67,8 @@ int main(int argc, char* argv[]) {
     // the program was started from.
     QDir::setCurrent(Paths().DataFolder);
 
+    fonts.Wait();
+    TraceStartup("fonts read");
     if (!CreateProgramWindows()) return 0;
     MainForm->show();
     TraceStartup("main window shown");
