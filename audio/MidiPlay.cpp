@@ -11,6 +11,7 @@
 #include "base/WholeFile.h"
 
 #include <QFile>
+#include <malloc.h>
 #include <QFileInfo>
 #include <dlfcn.h>
 #include <fluidsynth.h>
@@ -133,13 +134,19 @@ void LoadSynth(int rate) {
         return;
     }
     TraceStartup("soundfont loaded");
-    std::lock_guard<std::mutex> guard(SynthLock);
-    Settings = settings;
-    Synth = synth;
-    SoundFont = id;
-    Limiter = std::make_unique<TMusicLimiter>(rate);
-    Rendered.resize(2 * 4096);
-    TMidiPlayer::SynthArrived();
+    {
+        std::lock_guard<std::mutex> guard(SynthLock);
+        Settings = settings;
+        Synth = synth;
+        SoundFont = id;
+        Limiter = std::make_unique<TMusicLimiter>(rate);
+        Rendered.resize(2 * 4096);
+        TMidiPlayer::SynthArrived();
+    }
+    // The soundfont is the last of start-up's loading: what it and the rest
+    // of start-up (pictures, fonts, the effects' conversion) freed goes back
+    // to the system instead of staying with each thread's heap.
+    malloc_trim(0);
 }
 
 }  // namespace
