@@ -119,7 +119,8 @@ void TSplashForm::SetProgress(int value) {
 
 void TSplashForm::SetSiteAddress(const QString& address) {
     Label2->setText(address);
-    if (isVisible()) repaint();
+    // Only the label changed; start-up holds the event loop, so it is painted now.
+    if (isVisible()) Label2->repaint();
 }
 
 void SplashSiteAddress(const QString& address) {
