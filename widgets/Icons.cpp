@@ -205,23 +205,18 @@ public:
     }
 
     // QIcon::pixmap with a pixel ratio asks through here, with the size in
-    // device pixels: drawn as ImagePixmap draws at that ratio.
+    // device pixels.
     void virtual_hook(int id, void* data) override {
         if (id != QIconEngine::ScaledPixmapHook) return QIconEngine::virtual_hook(id, data);
         auto& asked = *static_cast<QIconEngine::ScaledPixmapArgument*>(data);
         if (asked.scale <= 0) return;
-        const QSize logical =
-            actualSize((QSizeF(asked.size) / asked.scale).toSize(), asked.mode, asked.state);
-        const qreal scale = asked.scale * logical.width() / ImageSize;
-        const QSize device = logical == QSize(ImageSize, ImageSize)
-                                 ? QSize(qCeil(ImageSize * asked.scale), qCeil(ImageSize * asked.scale))
-                                 : logical * asked.scale;
-        asked.pixmap = Drawn(device, asked.mode, asked.state, scale);
+        asked.pixmap =
+            AtRatio((QSizeF(asked.size) / asked.scale).toSize(), asked.scale, asked.mode, asked.state);
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        QPixmap picture = AtRatio(rect.size(), ratio, mode, state);
         picture.setDevicePixelRatio(ratio);
         painter->drawPixmap(rect.topLeft(), picture);
     }
@@ -229,6 +224,16 @@ public:
 private:
     int Index;
     QHash<QString, QPixmap> Made;
+
+    // The picture for a logical size at a pixel ratio, drawn as ImagePixmap
+    // draws at that ratio.
+    QPixmap AtRatio(const QSize& asked, qreal ratio, QIcon::Mode mode, QIcon::State state) {
+        const QSize logical = actualSize(asked, mode, state);
+        const QSize device = logical == QSize(ImageSize, ImageSize)
+                                 ? QSize(qCeil(ImageSize * ratio), qCeil(ImageSize * ratio))
+                                 : logical * ratio;
+        return Drawn(device, mode, state, ratio * logical.width() / ImageSize);
+    }
 
     QPixmap Drawn(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) {
         if (size.isEmpty() || scale <= 0) return {};

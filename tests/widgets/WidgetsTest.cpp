@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -96,6 +97,16 @@ private slots:
                     QApplication::style()->generatedIconPixmap(QIcon::Disabled, expected, &option);
                 QVERIFY2(icon.pixmap(QSize(ImageSize, ImageSize), ratio, QIcon::Disabled).toImage() ==
                              greyed.toImage(),
+                         where);
+                // Painted by the icon itself (as views paint icons) onto a surface of that ratio.
+                QImage surface(expected.size(), QImage::Format_ARGB32_Premultiplied);
+                surface.setDevicePixelRatio(ratio);
+                surface.fill(Qt::transparent);
+                {
+                    QPainter painter(&surface);
+                    icon.paint(&painter, QRect(0, 0, ImageSize, ImageSize));
+                }
+                QVERIFY2(surface == expected.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                          where);
             }
         }
