@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -131,7 +132,7 @@ int MidiLengthTicks(const QByteArray& smf, const QString& fileName) {
 }
 
 std::vector<TMidiPreset> MidiPresets(const QByteArray& smf, const QString& fileName) {
-    constexpr int DrumChannel = 9, DrumBank = 128;
+    constexpr int DrumChannel = 9;
     // Every bank and program each channel asks for: any bank may meet any
     // program of its channel, whatever the order of the tracks.
     std::array<std::set<int>, 16> banks, programs;
@@ -144,11 +145,11 @@ std::vector<TMidiPreset> MidiPresets(const QByteArray& smf, const QString& fileN
         case 0xC0: programs[channel].insert(first); break;
         }
     });
-    std::set<TMidiPreset> presets{{0, 0}, {DrumBank, 0}};  // what a reset selects on every channel
+    std::set<TMidiPreset> presets(std::begin(ResetPresets), std::end(ResetPresets));
     for (int c = 0; c < 16; ++c) {
         for (int program : programs[c]) {
             if (c == DrumChannel) {
-                presets.insert({DrumBank, program});
+                presets.insert({DrumKitBank, program});
                 continue;
             }
             presets.insert({0, program});  // where a missing bank falls back to

@@ -32,6 +32,9 @@ struct TMidiPreset {
     int Bank = 0, Program = 0;
     auto operator<=>(const TMidiPreset&) const = default;
 };
+inline constexpr int DrumKitBank = 128;
+// What a reset selects on every channel: the first melodic preset and drum kit.
+inline constexpr TMidiPreset ResetPresets[] = {{0, 0}, {DrumKitBank, 0}};
 // Every preset a standard MIDI file can make the synthesizer select (sorted,
 // once each): its program changes under each bank its channel selects, the
 // drum kits of channel 10, the fallbacks of a missing bank and what a reset

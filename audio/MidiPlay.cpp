@@ -6,6 +6,7 @@
 
 #include "audio/MusicLimiter.h"
 #include "audio/AudioDevice.h"
+#include "audio/SoundFontView.h"
 #include "platform/Paths.h"
 #include "platform/StartupTrace.h"
 #include "base/WholeFile.h"
@@ -14,12 +15,18 @@
 #include <malloc.h>
 #include <QFileInfo>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fluidsynth.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +44,9 @@ namespace {
     X(new_fluid_synth) \
     X(delete_fluid_synth) \
     X(fluid_synth_sfload) \
+    X(new_fluid_defsfloader) \
+    X(fluid_sfloader_set_callbacks) \
+    X(fluid_synth_add_sfloader) \
     X(fluid_synth_write_float) \
     X(fluid_synth_all_sounds_off) \
     X(fluid_synth_system_reset) \
@@ -83,7 +93,16 @@ bool OpenFluidSynth() {
 std::mutex SynthLock;
 fluid_settings_t* Settings = nullptr;
 fluid_synth_t* Synth = nullptr;
-int SoundFont = -1;
+// The soundfont as the synthesizer has it: views of the file, each with the
+// presets the pieces asked for that earlier views lacked, or, when the file
+// cannot be cut into views, the whole file once.
+struct TFontStack {
+    int Whole = -1;                     // the whole file's font, when loaded
+    std::map<TMidiPreset, int> Holder;  // the view's font holding each preset
+    std::set<TMidiPreset> Asked;        // presets looked for, found or not
+    int Views = 0;                      // views loaded
+} Fonts;
+bool WholeFontOnly = false;  // tests compare the views with the whole file
 // The presets whose samples stay loaded: the piece's own (see Rewind).
 std::vector<TMidiPreset> Pinned;
 TMidiPlayer* Active = nullptr;  // the player heard; only its piece is rendered
@@ -91,6 +110,102 @@ TMidiPlayer* Active = nullptr;  // the player heard; only its piece is rendered
 // reach the limiter instead of being cut when converted.
 std::unique_ptr<TMusicLimiter> Limiter;
 std::vector<float> Rendered;
+
+// The views the synthesizer was given, by the names it opens them with (again
+// for each preset's samples, from whichever thread selects it).
+std::mutex ViewLock;
+std::map<std::string, std::shared_ptr<const TSoundFontView>> ViewFiles;
+
+struct TViewHandle {
+    std::shared_ptr<const TSoundFontView> View;
+    int Fd = -1;
+    qint64 At = 0;
+};
+
+void* OpenView(const char* name) {
+    std::shared_ptr<const TSoundFontView> view;
+    {
+        std::lock_guard<std::mutex> guard(ViewLock);
+        const auto found = ViewFiles.find(name);
+        if (found == ViewFiles.end()) return nullptr;
+        view = found->second;
+    }
+    const int fd = ::open(QFile::encodeName(view->FontFile()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return new TViewHandle{view, fd, 0};
+}
+
+int ReadView(void* buffer, fluid_long_long_t count, void* handle) {
+    auto* h = static_cast<TViewHandle*>(handle);
+    if (!h->View->Read(h->Fd, h->At, static_cast<char*>(buffer), count)) return FLUID_FAILED;
+    h->At += count;
+    return FLUID_OK;
+}
+
+int SeekView(void* handle, fluid_long_long_t offset, int origin) {
+    auto* h = static_cast<TViewHandle*>(handle);
+    const qint64 base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? h->At : h->View->Size();
+    if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) return FLUID_FAILED;
+    if (base + offset < 0) return FLUID_FAILED;
+    h->At = base + offset;
+    return FLUID_OK;
+}
+
+fluid_long_long_t TellView(void* handle) { return static_cast<TViewHandle*>(handle)->At; }
+
+int CloseView(void* handle) {
+    auto* h = static_cast<TViewHandle*>(handle);
+    ::close(h->Fd);
+    delete h;
+    return FLUID_OK;
+}
+
+// Gives the synthesizer the wanted presets (sorted) it does not have yet, in a
+// view of their own; the first load selects the presets afresh (reset). False
+// when neither a view nor the whole file can be loaded. SynthLock held, or the
+// synthesizer not yet shared.
+bool AddPresets(fluid_synth_t* synth, const std::vector<TMidiPreset>& wanted, bool reset) {
+    if (Fonts.Whole >= 0) return true;
+    std::vector<TMidiPreset> missing;
+    std::set_difference(wanted.begin(), wanted.end(), Fonts.Asked.begin(), Fonts.Asked.end(),
+                        std::back_inserter(missing));
+    if (missing.empty()) return true;
+    const QString file = SoundFontFile();
+    const std::shared_ptr<const TSoundFontView> view =
+        WholeFontOnly ? nullptr : TSoundFontView::Make(file, missing);
+    if (view && view->Presets().empty()) {
+        Fonts.Asked.insert(missing.begin(), missing.end());
+        return true;
+    }
+    if (view) {
+        const std::string name =
+            "brikkamo-view-" + std::to_string(Fonts.Views + 1) + ":" + file.toStdString();
+        {
+            std::lock_guard<std::mutex> guard(ViewLock);
+            ViewFiles[name] = view;
+        }
+        const int id = Fluid.fluid_synth_sfload(synth, name.c_str(), reset ? 1 : 0);
+        if (id != FLUID_FAILED) {
+            ++Fonts.Views;
+            for (const TMidiPreset& p : view->Presets()) Fonts.Holder[p] = id;
+            Fonts.Asked.insert(missing.begin(), missing.end());
+            return true;
+        }
+        std::lock_guard<std::mutex> guard(ViewLock);
+        ViewFiles.erase(name);
+    }
+    // Not a file we can cut (or a view refused): the whole file, as it is.
+    const QByteArray whole = QFile::encodeName(file);
+    Fonts.Whole = Fluid.fluid_synth_sfload(synth, whole.constData(), reset ? 1 : 0);
+    return Fonts.Whole != FLUID_FAILED;
+}
+
+// The font that holds a preset; -1 when none does.
+int FontHolding(const TMidiPreset& preset) {
+    if (Fonts.Whole >= 0) return Fonts.Whole;
+    const auto found = Fonts.Holder.find(preset);
+    return found == Fonts.Holder.end() ? -1 : found->second;
+}
 
 // The soundfont takes from 25 ms to half a second to load: a worker thread
 // loads it while start-up goes on, and music starts once it is there.
@@ -124,10 +239,18 @@ void LoadSynth(int rate) {
     // before it plays so that no note waits for the disk.
     Fluid.fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     fluid_synth_t* synth = Fluid.new_fluid_synth(settings);
-    // The soundfont the synthesizer loads, once per run.
-    const QByteArray font = QFile::encodeName(SoundFontFile());
-    const int id = synth ? Fluid.fluid_synth_sfload(synth, font.constData(), 1) : FLUID_FAILED;
-    if (id == FLUID_FAILED) {
+    // Our loader goes first: it reads the views of the soundfont (the
+    // synthesizer keeps the loader with it).
+    if (synth) {
+        fluid_sfloader_t* views = Fluid.new_fluid_defsfloader(settings);
+        if (views) {
+            Fluid.fluid_sfloader_set_callbacks(views, OpenView, ReadView, SeekView, TellView, CloseView);
+            Fluid.fluid_synth_add_sfloader(synth, views);
+        }
+    }
+    // The soundfont with what a reset selects; a piece's own presets follow
+    // as it is opened.
+    if (!synth || !AddPresets(synth, {std::begin(ResetPresets), std::end(ResetPresets)}, true)) {
         if (synth) Fluid.delete_fluid_synth(synth);
         Fluid.delete_fluid_settings(settings);
         LoadFailed = true;
@@ -138,7 +261,6 @@ void LoadSynth(int rate) {
         std::lock_guard<std::mutex> guard(SynthLock);
         Settings = settings;
         Synth = synth;
-        SoundFont = id;
         Limiter = std::make_unique<TMusicLimiter>(rate);
         Rendered.resize(2 * 4096);
         TMidiPlayer::SynthArrived();
@@ -171,6 +293,13 @@ bool PrepareMidiSynth() {
     return Synth != nullptr;
 }
 
+void UseWholeSoundFont(bool whole) { WholeFontOnly = whole; }
+
+int SoundFontViews() {
+    std::lock_guard<std::mutex> guard(SynthLock);
+    return Fonts.Views;
+}
+
 void SetMidiSynthLibrary(const QByteArray& fileName) {
     LibraryName = fileName.isEmpty() ? QByteArray(MidiSynthLibrary) : fileName;
 }
@@ -186,7 +315,11 @@ void ReleaseMidiSynth() {
     if (Settings) Fluid.delete_fluid_settings(Settings);
     Synth = nullptr;
     Settings = nullptr;
-    SoundFont = -1;
+    Fonts = {};
+    {
+        std::lock_guard<std::mutex> views(ViewLock);
+        ViewFiles.clear();
+    }
     Pinned.clear();
     Limiter.reset();
     Rendered = {};
@@ -229,10 +362,13 @@ void TMidiPlayer::Render(unsigned char* stream, int len) {
 // preset selected during the render then finds them (a preset that no channel
 // holds would lose them again). The last piece's others are let go.
 void PinPresets(const std::vector<TMidiPreset>& wanted) {
-    for (const TMidiPreset& p : wanted) Fluid.fluid_synth_pin_preset(Synth, SoundFont, p.Bank, p.Program);
+    for (const TMidiPreset& p : wanted)
+        if (const int font = FontHolding(p); font >= 0)
+            Fluid.fluid_synth_pin_preset(Synth, font, p.Bank, p.Program);
     for (const TMidiPreset& p : Pinned)
-        if (!std::binary_search(wanted.begin(), wanted.end(), p))
-            Fluid.fluid_synth_unpin_preset(Synth, SoundFont, p.Bank, p.Program);
+        if (const int font = FontHolding(p);
+            font >= 0 && !std::binary_search(wanted.begin(), wanted.end(), p))
+            Fluid.fluid_synth_unpin_preset(Synth, font, p.Bank, p.Program);
     Pinned = wanted;
 }
 
@@ -240,6 +376,7 @@ void TMidiPlayer::Rewind() {
     if (Player) Fluid.delete_fluid_player(Player);
     Player = nullptr;
     if (!Synth) return;  // made when the synthesizer arrives
+    AddPresets(Synth, Presets, false);
     PinPresets(Presets);
     Fluid.fluid_synth_all_sounds_off(Synth, -1);
     Fluid.fluid_synth_system_reset(Synth);

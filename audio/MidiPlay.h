@@ -24,6 +24,11 @@ inline constexpr char MidiSynthLibrary[] = "libfluidsynth.so.3";
 // Names another library file (tests name a missing one); empty for the usual
 // one. Takes effect at the next load, after the device has closed.
 void SetMidiSynthLibrary(const QByteArray& fileName);
+// The synthesizer gets the whole soundfont instead of views holding the
+// pieces' presets (tests compare the two). Takes effect at the next load.
+void UseWholeSoundFont(bool whole);
+// How many views the synthesizer was given since it was loaded (tests).
+int SoundFontViews();
 // Frees the synthesizer as the device closes (kept while a player has a piece).
 void ReleaseMidiSynth();
 

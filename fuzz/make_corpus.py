@@ -92,3 +92,44 @@ put("smtp", "willing.txt",
 put("smtp", "multi-line.txt", b"220-first\r\n220 second\r\n250-x\r\n 250 y\r\n250 z\r\n")
 put("smtp", "refusals.txt", b"554 no\r\n421 busy\n452 full\r\n550 5.1.1\r\n")
 put("smtp", "odd-numbers.txt", b"99999999999 x\r\n0000000000250\r\n32768\r\nabc\r\n\r\n\n250")
+
+
+# Preset data lists of soundfonts: the first byte picks the presets wanted.
+def sf_chunk(cid, body):
+    return cid + struct.pack("<I", len(body)) + body
+
+
+def sf_pdta(presets, instruments):
+    """presets: [(name, bank, program, [[(oper, amount)...] per zone])]; instruments likewise by name."""
+    phdr, pbag, pgen, inst, ibag, igen = b"", b"", b"", b"", b"", b""
+    for name, bank, program, zones in presets:
+        phdr += struct.pack("<20sHHH12s", name, program, bank, len(pbag) // 4, b"")
+        for zone in zones:
+            pbag += struct.pack("<HH", len(pgen) // 4, 0)
+            pgen += b"".join(struct.pack("<HH", o, a) for o, a in zone)
+    phdr += struct.pack("<20sHHH12s", b"EOP", 0, 0, len(pbag) // 4, b"")
+    pbag += struct.pack("<HH", len(pgen) // 4, 0)
+    pgen += struct.pack("<HH", 0, 0)
+    for name, zones in instruments:
+        inst += struct.pack("<20sH", name, len(ibag) // 4)
+        for zone in zones:
+            ibag += struct.pack("<HH", len(igen) // 4, 0)
+            igen += b"".join(struct.pack("<HH", o, a) for o, a in zone)
+    inst += struct.pack("<20sH", b"EOI", len(ibag) // 4)
+    ibag += struct.pack("<HH", len(igen) // 4, 0)
+    igen += struct.pack("<HH", 0, 0)
+    shdr = struct.pack("<20s26s", b"s", b"") * 2 + struct.pack("<20s26s", b"EOS", b"")
+    body = (b"pdta" + sf_chunk(b"phdr", phdr) + sf_chunk(b"pbag", pbag) + sf_chunk(b"pmod", b"\0" * 10)
+            + sf_chunk(b"pgen", pgen) + sf_chunk(b"inst", inst) + sf_chunk(b"ibag", ibag)
+            + sf_chunk(b"imod", b"\0" * 10) + sf_chunk(b"igen", igen) + sf_chunk(b"shdr", shdr))
+    return sf_chunk(b"LIST", body)
+
+
+SF_SMALL = sf_pdta([(b"Piano", 0, 0, [[(48, 7)], [(41, 0)]]), (b"Organ", 0, 16, [[(41, 1)]]),
+                    (b"Kit", 128, 0, [[(41, 0)], [(43, 0x7F00), (41, 1)]])],
+                   [(b"Keys", [[(53, 0)]]), (b"Pipes", [[(17, 5), (53, 1)], [(53, 0)]])])
+put("soundfont", "all.bin", bytes([128]) + SF_SMALL)
+put("soundfont", "piano-and-kit.bin", bytes([1]) + SF_SMALL)
+put("soundfont", "kit-only.bin", bytes([0]) + SF_SMALL)
+put("soundfont", "empty-font.bin", bytes([5]) + sf_pdta([], []))
+put("soundfont", "cut.bin", bytes([128]) + SF_SMALL[:-30])

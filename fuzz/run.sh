@@ -11,11 +11,11 @@ root=$(dirname "$here")
 out=$root/build-fuzz
 seconds=${1:-300}
 shift || true
-all=(scheme settings champions midi musicscheme smtp)
+all=(scheme settings champions midi musicscheme smtp soundfont)
 targets=("${@:-${all[@]}}")
 
 # Longest input worth trying per target (a scheme needs room for its pictures).
-declare -A max_len=([scheme]=8192 [settings]=1024 [champions]=2048 [midi]=4096 [musicscheme]=2048 [smtp]=4096)
+declare -A max_len=([scheme]=8192 [settings]=1024 [champions]=2048 [midi]=4096 [musicscheme]=2048 [smtp]=4096 [soundfont]=2048)
 
 cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -45,8 +45,14 @@ void TraceStartup(const char* step, int value) {
     static std::mutex lock;  // the soundfont loader traces from its own thread
     std::lock_guard<std::mutex> guard(lock);
     static const double start = ProcessStartMs();
+    // The calling thread's own processor time beside the wall clock: a step
+    // whose wall time runs ahead of it waited (disk, a worker, the scheduler).
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const double cpuMs = double(cpu.tv_sec) * 1000.0 + double(cpu.tv_nsec) / 1e6;
     if (value < 0)
-        std::fprintf(stderr, "startup %8.1f ms  %s\n", BootMs() - start, step);
+        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f)  %s\n", BootMs() - start, cpuMs, step);
     else
-        std::fprintf(stderr, "startup %8.1f ms  %s %d\n", BootMs() - start, step, value);
+        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f)  %s %d\n", BootMs() - start, cpuMs, step,
+                     value);
 }

@@ -1,7 +1,7 @@
 // The music's levels through the real synthesizer and mixer, the output taken
 // from SDL's disk driver (as fast as the CPU allows): music from elsewhere,
-// however loud, is never clipped, and the shipped pieces keep their loudness
-// beside the sound effects.
+// however loud, is never clipped, the shipped pieces keep their loudness
+// beside the sound effects, and the soundfont's views sound as the whole file.
 
 #include "AudioTestKit.h"
 #include "LoudPieces.h"
@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <mutex>
@@ -61,14 +62,16 @@ protected:
     }
 
     // Plays the piece from its start for at most the given seconds (or to its
-    // end) and measures what the mixer put out.
-    TLevels Levels(const QString& path, double seconds) {
+    // end) and returns what the mixer put out from the piece's first sound;
+    // another piece opened before it, when named, has its presets loaded first.
+    std::vector<int16_t> Heard(const QString& path, double seconds, const QString& before = {}) {
         TMidiPlayer player;
         {
             std::lock_guard<std::mutex> guard(CaptureLock);
             Captured.clear();
             Wanted = size_t(seconds * Rate) * 2;
         }
+        if (!before.isEmpty()) player.Open(before);
         player.Open(path);
         QEventLoop loop;
         QObject::connect(&player, &TMidiPlayer::Notify, &loop, &QEventLoop::quit);
@@ -88,19 +91,24 @@ protected:
             Wanted = 0;
             samples.swap(Captured);
         }
-        // The silence before the piece starts is not part of its loudness.
         size_t first = 0;
         while (first + 1 < samples.size() && samples[first] == 0 && samples[first + 1] == 0) first += 2;
-        EXPECT_GT(samples.size() - first, size_t(Rate)) << qPrintable(path);
+        samples.erase(samples.begin(), samples.begin() + qsizetype(first));
+        return samples;
+    }
+
+    // The piece's levels, the silence before it starts left out.
+    TLevels Levels(const QString& path, double seconds) {
+        const std::vector<int16_t> samples = Heard(path, seconds);
+        EXPECT_GT(samples.size(), size_t(Rate)) << qPrintable(path);
         double peak = 0, sum = 0;
         long clipped = 0;
-        for (size_t i = first; i < samples.size(); ++i) {
-            const int16_t s = samples[i];
+        for (const int16_t s : samples) {
             peak = std::max(peak, std::abs(double(s)));
             sum += double(s) * s;
             if (s == 32767 || s == -32768) ++clipped;
         }
-        const double rms = std::sqrt(sum / double(std::max<size_t>(samples.size() - first, 1)));
+        const double rms = std::sqrt(sum / double(std::max<size_t>(samples.size(), 1)));
         return {20 * std::log10(std::max(peak, 1.0) / 32768), 20 * std::log10(std::max(rms, 1.0) / 32768),
                 clipped};
     }
@@ -139,6 +147,37 @@ TEST_F(MusicLevelTest, ShippedPiecesKeepTheirLoudness) {
         EXPECT_NEAR(l.PeakDb, c.peakDb, 1.5);
         EXPECT_NEAR(l.RmsDb, c.rmsDb, 1.0);
         EXPECT_EQ(l.Clipped, 0);
+    }
+}
+
+// The synthesizer given views of the soundfont that hold only the pieces'
+// presets sounds as with the whole file, sample for sample, also for a piece
+// whose presets partly came with the piece opened before it.
+TEST_F(MusicLevelTest, ViewsOfTheSoundFontSoundAsTheWholeFile) {
+    const QString music = QStringLiteral(BRIKKAMO_SOURCE_DIR "/data/Music/");
+    const QStringList pieces{"Cloud Hopper.mid", "Night Shift.mid", "Tower Waltz.mid"};
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(qPrintable(pieces[i]));
+        std::vector<int16_t> heard[2];
+        for (const bool whole : {false, true}) {
+            TearDown();
+            UseWholeSoundFont(whole);
+            SetUp();
+            heard[whole] = Heard(music + pieces[i], 5, music + pieces[(i + 1) % pieces.size()]);
+            if (!whole) {
+                EXPECT_GE(SoundFontViews(), 2) << "the reset's presets, then the pieces' own";
+            }
+        }
+        UseWholeSoundFont(false);
+        // The capture ends at a buffer's end after the time asked: compare
+        // four seconds from the piece's first sound.
+        const size_t compared = size_t(4 * Rate) * 2;
+        ASSERT_GE(heard[0].size(), compared);
+        ASSERT_GE(heard[1].size(), compared);
+        const auto differ =
+            std::mismatch(heard[0].begin(), heard[0].begin() + qsizetype(compared), heard[1].begin());
+        EXPECT_TRUE(differ.first == heard[0].begin() + qsizetype(compared))
+            << "first difference at sample " << (differ.first - heard[0].begin());
     }
 }
 
