@@ -19,6 +19,7 @@ const TSdl* Api = nullptr;  // while the device is open
 TMusicRender Music = nullptr;
 const uint8_t* ChannelSamples = nullptr;
 uint32_t ChannelLeft = 0;
+int ChannelWidth = 2;  // 1: each sample goes to both sides
 void (*ChannelFinished)() = nullptr;
 TOutputTap Tap = nullptr;
 void* TapData = nullptr;
@@ -33,12 +34,31 @@ void EndChannel() {
 void Mix(void*, Uint8* stream, int len) {
     std::memset(stream, 0, size_t(len));
     if (Music) Music(stream, len);
-    if (ChannelLeft > 0) {
+    if (ChannelLeft > 0 && ChannelWidth == 2) {
         const uint32_t n = std::min(ChannelLeft, uint32_t(len));
         Api->SDL_MixAudioFormat(stream, ChannelSamples, AUDIO_S16SYS, n, SDL_MIX_MAXVOLUME);
         ChannelSamples += n;
         ChannelLeft -= n;
         if (ChannelLeft == 0) EndChannel();
+    } else if (ChannelLeft > 0) {
+        // Mono: widened to the device's stereo a piece at a time, then added
+        // as a stereo sound would be.
+        int16_t wide[2 * 512];
+        for (uint32_t done = 0; done < uint32_t(len) && ChannelLeft >= 2;) {
+            const uint32_t frames = std::min({ChannelLeft / 2, (uint32_t(len) - done) / 4, uint32_t(512)});
+            if (frames == 0) break;
+            for (uint32_t f = 0; f < frames; ++f) {
+                int16_t sample;
+                std::memcpy(&sample, ChannelSamples + 2 * f, 2);
+                wide[2 * f] = wide[2 * f + 1] = sample;
+            }
+            Api->SDL_MixAudioFormat(stream + done, reinterpret_cast<const Uint8*>(wide), AUDIO_S16SYS,
+                                    frames * 4, SDL_MIX_MAXVOLUME);
+            ChannelSamples += 2 * frames;
+            ChannelLeft -= 2 * frames;
+            done += 4 * frames;
+        }
+        if (ChannelLeft < 2) EndChannel();
     }
     if (Tap) Tap(TapData, stream, len);
 }
@@ -129,11 +149,12 @@ void SetMusicRender(TMusicRender render) {
     Locked([render] { Music = render; });
 }
 
-void PlayOnChannel(const uint8_t* samples, uint32_t length) {
+void PlayOnChannel(const uint8_t* samples, uint32_t length, int channels) {
     Locked([=] {
         if (ChannelLeft > 0) EndChannel();
         ChannelSamples = samples;
         ChannelLeft = length;
+        ChannelWidth = channels == 1 ? 1 : 2;
     });
 }
 

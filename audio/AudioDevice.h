@@ -33,9 +33,10 @@ void AddDeviceHooks(TAudioLayer layer, std::function<void()> opened, std::functi
 using TMusicRender = void (*)(unsigned char* stream, int len);
 void SetMusicRender(TMusicRender render);
 
-// The effect channel: plays samples in the device's format, replacing the
-// sound playing. They must stay valid until the channel ends or is halted.
-void PlayOnChannel(const uint8_t* samples, uint32_t length);
+// The effect channel: plays 16-bit samples at the device's rate, stereo or
+// mono (heard on both sides), replacing the sound playing. They must stay
+// valid until the channel ends or is halted.
+void PlayOnChannel(const uint8_t* samples, uint32_t length, int channels = 2);
 void HaltChannel();
 bool ChannelPlaying();
 // Runs on the audio thread when the channel's sound ends, is replaced or halted.

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 QChar UpCaseChar(QChar c) {
     const char16_t u = c.unicode();
@@ -69,12 +68,27 @@ bool StaysInFolder(QString record) {
     return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../"));
 }
 
+// The lines of a text: CR LF, LF or a lone CR ends one. (A regular expression
+// would bring PCRE in at start-up for this alone.)
+QStringList Lines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
 }  // namespace
 
 QStringList MusicSchemeRecords(const QByteArray& text, const QStringList& musicFolders) {
     QStringList records;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    for (QString line : FromAnsi(text).split(lineEnd)) {
+    for (QString line : Lines(FromAnsi(text))) {
         // Only the space counts: a tab stays and the name then matches no file.
         qsizetype first = 0, last = line.size();
         while (first < last && line.at(first) == QLatin1Char(' ')) ++first;

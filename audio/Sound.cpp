@@ -22,8 +22,14 @@ namespace {
 
 std::mutex Lock;  // guards Chunks, Pending, Generation
 std::condition_variable ChannelStopped;
-std::array<QByteArray, SoundCount> Chunks;  // samples in the device's format; empty: none
-uint64_t Generation = 0;                    // counts sounds started, so a waiter sees its sound replaced
+// Samples at the device's rate, 16-bit; empty: none. A mono sound stays mono
+// (half the memory) and is heard on both sides.
+struct TChunk {
+    QByteArray Samples;
+    int Channels = 2;
+};
+std::array<TChunk, SoundCount> Chunks;
+uint64_t Generation = 0;  // counts sounds started, so a waiter sees its sound replaced
 
 // Converting the effects to the device's rate is most of the start-up's work
 // on sound, so a decoder thread does it; a sound played before its turn
@@ -42,16 +48,18 @@ void FreeChunks() {
     StopDecoding = false;
     {
         std::lock_guard<std::mutex> guard(Lock);
-        for (QByteArray& c : Chunks) c.clear();
+        for (TChunk& c : Chunks) c = {};
         Pending.fill(false);
     }
     ChunkDecoded.notify_all();
 }
 
-// A wave image converted to the device's format, as SDL_mixer's loader did
-// it; kept at its exact size (the conversion's buffer is sized for its worst
-// case, several times that). Empty when it is no wave image.
-QByteArray ConvertWave(const char* data, int length, int rate) {
+// A wave image converted to the device's rate and 16-bit samples, as SDL_mixer's
+// loader did it but for a mono sound, which stays mono: widened on both sides
+// it is what that loader made, sample for sample. Kept at its exact size (the
+// conversion's buffer is sized for its worst case, several times that).
+// Empty when it is no wave image.
+TChunk ConvertWave(const char* data, int length, int rate) {
     const TSdl* sdl = Sdl();
     if (!sdl) return {};
     SDL_RWops* rw = sdl->SDL_RWFromConstMem(data, length);
@@ -60,10 +68,13 @@ QByteArray ConvertWave(const char* data, int length, int rate) {
     Uint32 size = 0;
     if (!rw || !sdl->SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size)) return {};
     SDL_AudioCVT cvt;
-    QByteArray out;
-    if (sdl->SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, rate) < 0) {
+    TChunk out;
+    out.Channels = spec.channels == 1 ? 1 : 2;
+    QByteArray& bytes = out.Samples;
+    if (sdl->SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Uint8(out.Channels),
+                               rate) < 0) {
     } else if (!cvt.needed) {
-        out = QByteArray(reinterpret_cast<const char*>(samples), qsizetype(size));
+        bytes = QByteArray(reinterpret_cast<const char*>(samples), qsizetype(size));
     } else {
         const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
         cvt.len = int(size) & ~(frameBytes - 1);
@@ -71,7 +82,7 @@ QByteArray ConvertWave(const char* data, int length, int rate) {
         std::memcpy(work.data(), samples, size_t(cvt.len));
         cvt.buf = work.data();
         if (sdl->SDL_ConvertAudio(&cvt) == 0)
-            out = QByteArray(reinterpret_cast<const char*>(work.data()), cvt.len_cvt);
+            bytes = QByteArray(reinterpret_cast<const char*>(work.data()), cvt.len_cvt);
     }
     sdl->SDL_FreeWAV(samples);
     return out;
@@ -79,7 +90,7 @@ QByteArray ConvertWave(const char* data, int length, int rate) {
 
 void DecodeSounds(const QByteArray& buffer, int rate) {
     for (int i = 0; i < SoundCount && !StopDecoding; ++i) {
-        QByteArray chunk = ConvertWave(buffer.constData() + SoundOffsets[i], SoundLengths[i], rate);
+        TChunk chunk = ConvertWave(buffer.constData() + SoundOffsets[i], SoundLengths[i], rate);
         {
             std::lock_guard<std::mutex> guard(Lock);
             Chunks[i] = std::move(chunk);
@@ -161,7 +172,14 @@ bool LoadSoundFile(const QString& fileName) {
 QByteArray SoundSamples(TSoundId id) {
     std::unique_lock<std::mutex> guard(Lock);
     ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
-    return Chunks[id];
+    const TChunk& chunk = Chunks[id];
+    if (chunk.Channels == 2) return chunk.Samples;
+    QByteArray wide(chunk.Samples.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i + 1 < chunk.Samples.size(); i += 2) {
+        wide.replace(2 * i, 2, chunk.Samples.constData() + i, 2);
+        wide.replace(2 * i + 2, 2, chunk.Samples.constData() + i, 2);
+    }
+    return wide;
 }
 
 bool SoundPlaying() { return SoundDeviceRate() != 0 && ChannelPlaying(); }
@@ -170,10 +188,11 @@ void TSdlSoundEffects::Play(TSoundId id, bool synchronous) {
     if (id < 0 || id >= SoundCount) return;
     std::unique_lock<std::mutex> guard(Lock);
     ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
-    const QByteArray& chunk = Chunks[id];
-    if (SoundDeviceRate() == 0 || chunk.isEmpty()) return;
+    const TChunk& chunk = Chunks[id];
+    if (SoundDeviceRate() == 0 || chunk.Samples.isEmpty()) return;
     const uint64_t mine = ++Generation;
-    PlayOnChannel(reinterpret_cast<const uint8_t*>(chunk.constData()), uint32_t(chunk.size()));
+    PlayOnChannel(reinterpret_cast<const uint8_t*>(chunk.Samples.constData()), uint32_t(chunk.Samples.size()),
+                  chunk.Channels);
     if (!synchronous) return;
     // Synchronous: until this sound ends or another one replaces it.
     while (Generation == mine && ChannelPlaying())

@@ -37,6 +37,6 @@ void UnscrambleSoundBytes(QByteArray& buffer);
 
 // True while a sound effect is playing.
 bool SoundPlaying();
-// The samples of a loaded effect in the device's format, once converted;
-// empty when there is none.
+// The samples of a loaded effect in the device's format (a mono sound widened
+// to both sides), once converted; empty when there is none.
 QByteArray SoundSamples(TSoundId id);

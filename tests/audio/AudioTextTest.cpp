@@ -90,6 +90,27 @@ TEST(ReadMusicScheme, AppliesTheRecordRules) {
     EXPECT_TRUE(ReadMusicScheme(dir.path() + "/none.txt", dir.path()).isEmpty());
 }
 
+// CR LF, LF and a lone CR each end one record; LF CR are two line ends.
+TEST(ReadMusicScheme, EveryKindOfLineEndEndsARecord) {
+    QTemporaryDir dir;
+    for (const char* name : {"a.mid", "b.mid"}) WriteFile(dir.path() + "/" + name, "x");
+    const struct {
+        QByteArray Text;
+        QStringList Records;
+    } cases[] = {
+        {"a.mid\rb.mid", {"a.mid", "b.mid"}},
+        {"a.mid\n\rb.mid\r\r\na.mid", {"a.mid", "b.mid", "a.mid"}},
+        {"b.mid\r", {"b.mid"}},
+        {"\r\n\r\n\r", {}},
+        {"a.mid\r\nb.mid", {"a.mid", "b.mid"}},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir.path() + "/s.txt", c.Text);
+        EXPECT_EQ(ReadMusicScheme(dir.path() + "/s.txt", dir.path()), c.Records)
+            << c.Text.toHex().constData();
+    }
+}
+
 TEST(SoundFile, ScramblingUsesARunningKeyFromOffsetTwenty) {
     QByteArray bytes(40, '\0');
     ScrambleSoundBytes(bytes);

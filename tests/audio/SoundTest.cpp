@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -135,6 +136,37 @@ TEST_F(SoundTest, EachEffectIsWhatTheMixerLoadsAndPlaysEvenBeforeItIsConverted) 
     EXPECT_TRUE(SoundPlaying());
     PlaySoundEffect(DropSound, true);
     EXPECT_FALSE(SoundPlaying());
+}
+
+// What the mixer puts out for an effect alone is the effect, sample for
+// sample: a mono one widened to both sides, whatever the buffers' bounds.
+TEST_F(SoundTest, AnEffectAloneIsHeardSampleForSample) {
+    static std::mutex lock;
+    static QByteArray heard;
+    SetOutputTap(
+        [](void*, uint8_t* stream, int len) {
+            std::lock_guard<std::mutex> guard(lock);
+            heard.append(reinterpret_cast<const char*>(stream), len);
+        },
+        nullptr);
+    for (const TSoundId id : {RowsSound, ExitSound, GameOverSound}) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            heard.clear();
+        }
+        PlaySoundEffect(id, true);
+        Pause(50);  // the last buffer of the sound reaches the listener
+        std::lock_guard<std::mutex> guard(lock);
+        auto fromFirstSound = [](const QByteArray& b) {
+            qsizetype first = 0;
+            while (first + 4 <= b.size() && b.mid(first, 4) == QByteArray(4, '\0')) first += 4;
+            return b.mid(first);
+        };
+        const QByteArray effect = fromFirstSound(SoundSamples(id));
+        ASSERT_GT(effect.size(), 4 * 1024) << "sound " << id;
+        EXPECT_EQ(fromFirstSound(heard).left(effect.size()), effect) << "sound " << id;
+    }
+    SetOutputTap(nullptr, nullptr);
 }
 
 TEST_F(SoundTest, ASecondEffectReplacesTheFirst) {
