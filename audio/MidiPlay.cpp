@@ -265,6 +265,7 @@ void LoadSynth(int rate) {
         Rendered.resize(2 * 4096);
         TMidiPlayer::SynthArrived();
     }
+    TraceStartup("soundfont shared");
     // The soundfont is the last of start-up's loading: what it and the rest
     // of start-up (pictures, fonts, the effects' conversion) freed goes back
     // to the system instead of staying with each thread's heap.

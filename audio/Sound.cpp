@@ -7,7 +7,9 @@
 #include "audio/SdlLibrary.h"
 #include "platform/SvLib01.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
@@ -32,20 +34,38 @@ std::array<TChunk, SoundCount> Chunks;
 uint64_t Generation = 0;  // counts sounds started, so a waiter sees its sound replaced
 
 // Converting the effects to the device's rate is most of the start-up's work
-// on sound, so a decoder thread does it; a sound played before its turn
-// waits for it.
+// on sound, so a decoder thread does it, started once start-up has shown the
+// main window (no sound is asked for before) so that it does not take a
+// processor from it; a sound played before its turn starts it at once if
+// need be, and waits for it.
+std::mutex StartLock;  // guards Decoder and the file's bytes waiting for it
 std::thread Decoder;
+QByteArray Undecoded;
+int UndecodedRate = 0;
 std::atomic<bool> StopDecoding{false};
 std::array<bool, SoundCount> Pending{};  // still with the decoder
 std::condition_variable ChunkDecoded;
 
 void ChannelDone() { ChannelStopped.notify_all(); }
 
+void DecodeSounds(const QByteArray& buffer, int rate);
+
+void StartDecoder() {
+    const std::lock_guard<std::mutex> hold(StartLock);
+    if (Decoder.joinable() || Undecoded.isEmpty()) return;
+    Decoder = std::thread(DecodeSounds, std::move(Undecoded), UndecodedRate);
+    Undecoded = {};
+}
+
 void FreeChunks() {
     HaltChannel();
-    StopDecoding = true;
-    if (Decoder.joinable()) Decoder.join();
-    StopDecoding = false;
+    {
+        const std::lock_guard<std::mutex> hold(StartLock);
+        StopDecoding = true;
+        if (Decoder.joinable()) Decoder.join();
+        StopDecoding = false;
+        Undecoded = {};
+    }
     {
         std::lock_guard<std::mutex> guard(Lock);
         for (TChunk& c : Chunks) c = {};
@@ -165,11 +185,20 @@ bool LoadSoundFile(const QString& fileName) {
     }
     // The decoder keeps the file's bytes until it is done; the effects then
     // hold only their converted samples.
-    Decoder = std::thread(DecodeSounds, std::move(buffer), SoundDeviceRate());
+    {
+        const std::lock_guard<std::mutex> hold(StartLock);
+        Undecoded = std::move(buffer);
+        UndecodedRate = SoundDeviceRate();
+    }
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { StartDecoder(); });
+    else
+        StartDecoder();
     return true;
 }
 
 QByteArray SoundSamples(TSoundId id) {
+    StartDecoder();
     std::unique_lock<std::mutex> guard(Lock);
     ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
     const TChunk& chunk = Chunks[id];
@@ -186,6 +215,7 @@ bool SoundPlaying() { return SoundDeviceRate() != 0 && ChannelPlaying(); }
 
 void TSdlSoundEffects::Play(TSoundId id, bool synchronous) {
     if (id < 0 || id >= SoundCount) return;
+    StartDecoder();
     std::unique_lock<std::mutex> guard(Lock);
     ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
     const TChunk& chunk = Chunks[id];

@@ -18,8 +18,8 @@ TSdlSoundEffects& SdlSoundEffects();
 
 // Loads and unscrambles the sound file; false when the device is closed, the
 // file is missing or short, or holds no wave image at a sound's place. The
-// conversion to the device's format goes on in the background; a sound played
-// before it is done waits for it.
+// conversion to the device's format goes on in the background from the next
+// turn of the event loop; a sound played before it is done waits for it.
 bool LoadSoundFile(const QString& fileName);
 
 // Layout of "Brikkamo.snd": a 20-byte header, then the seven wave images at

@@ -34,6 +34,16 @@ double ProcessStartMs() {
     return double(ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// The process's resident memory, from the kernel's page counts.
+double ResidentMb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    unsigned long long size = 0, resident = 0;
+    const bool read = std::fscanf(f, "%llu %llu", &size, &resident) == 2;
+    std::fclose(f);
+    return read ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : -1;
+}
+
 }  // namespace
 
 void TraceStartup(const char* step, int value) {
@@ -50,9 +60,11 @@ void TraceStartup(const char* step, int value) {
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     const double cpuMs = double(cpu.tv_sec) * 1000.0 + double(cpu.tv_nsec) / 1e6;
+    const double now = BootMs() - start;
     if (value < 0)
-        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f)  %s\n", BootMs() - start, cpuMs, step);
+        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f, resident %5.1f MB)  %s\n", now, cpuMs,
+                     ResidentMb(), step);
     else
-        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f)  %s %d\n", BootMs() - start, cpuMs, step,
-                     value);
+        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f, resident %5.1f MB)  %s %d\n", now, cpuMs,
+                     ResidentMb(), step, value);
 }
