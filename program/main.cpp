@@ -11,7 +11,6 @@
 #include "tools/Options.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QTimer>
 
@@ -81,11 +80,9 @@ int main(int argc, char* argv[]) {
             std::fputs("shown\n", stdout);
             // The bricks schemes offered and the one in play, for the test of
             // which schemes an installed copy finds.
-            const QComboBox* box = OptionsForm->BricksSchemeCB;
-            QStringList names;
-            for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
             std::printf("bricks schemes: %s\nbricks scheme in play: %s\n",
-                        qPrintable(names.join(QStringLiteral(", "))), qPrintable(box->currentText()));
+                        qPrintable(OptionsForm->BricksSchemes().join(QStringLiteral(", "))),
+                        qPrintable(OptionsForm->BricksSchemeShown()));
             std::fflush(stdout);
             QTimer::singleShot(quitAfter > 1 ? quitAfter : 0, qApp, &QCoreApplication::quit);
         });

@@ -358,6 +358,7 @@ bool TBFBuilderForm::WriteScheme(const QString& name, bool& declined) {
         // Written whole to a temporary file and renamed: a failure leaves no part behind.
         SaveBricksScheme(path, AuthorEdit->text(), jpegs);
         if (!Options) return;
+        Options->MakeWidgets();
         QComboBox* schemes = Options->BricksSchemeCB;
         if (!inList && schemes->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             schemes->addItem(name);

@@ -31,6 +31,11 @@ namespace {
 
 const QString General = QLatin1String(SettingsKey::Section);
 
+// A game type's name, as the group shows it and the settings keep it.
+QString GameTypeName(size_t type) {
+    return QString::fromLatin1(GameTypeNames[type].data(), qsizetype(GameTypeNames[type].size()));
+}
+
 QColor ToQColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 TGraphBrikka* Game() { return GameHost() ? GameHost()->CurrentGame() : nullptr; }
@@ -72,6 +77,15 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
+    // FormCreate: the scheme box is still empty here, so nothing counts as loaded.
+    LoadedSchemeName.clear();
+}
+
+// The controls, made when the dialog first shows: until then start-up's
+// settings wait in Early, and the controls start from them.
+void TOptionsForm::MakeWidgets() {
+    if (Made) return;
+    Made = true;
 
     OptionsBevel = new QFrame(this);
     OptionsBevel->setObjectName(QStringLiteral("OptionsBevel"));
@@ -82,9 +96,8 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     ShowNextBrickCB->setObjectName(QStringLiteral("ShowNextBrickCB"));
     ShowNextBrickCB->setGeometry(8, 8, 120, 17);
 
-    GameTypeRG = new TRadioGroup(
-        QStringLiteral(" Game type "),
-        {QStringLiteral("Brikka"), QStringLiteral("Pentikka"), QStringLiteral("Heapikka")}, this);
+    GameTypeRG = new TRadioGroup(QStringLiteral(" Game type "),
+                                 {GameTypeName(0), GameTypeName(1), GameTypeName(2)}, this);
     GameTypeRG->setObjectName(QStringLiteral("GameTypeRG"));
     GameTypeRG->setGeometry(8, 32, 193, 41);
 
@@ -166,8 +179,31 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     CreateNewSchemeSB->setAutoDefault(false);
     DefaultSB->setAutoDefault(false);
 
-    // FormCreate: the scheme box is still empty here, so nothing counts as loaded.
-    LoadedSchemeName = BricksSchemeCB->currentText();
+    // What start-up set, before any handler is connected.
+    ShowNextBrickCB->setChecked(Early.ShowNextBrick);
+    {
+        const QSignalBlocker quiet(GameTypeRG);
+        GameTypeRG->SetItemIndex(Early.GameType);
+    }
+    SchemeCB->clear();
+    SchemeCB->addItems(Early.MusicSchemes);
+    SchemeCB->setCurrentIndex(Early.MusicScheme);
+    SchemeCB->setEnabled(Early.MusicSchemeEnabled);
+    ShufflingCB->setEnabled(Early.ShufflingEnabled);
+    ShufflingCB->setChecked(Early.Shuffling);
+    SoundCB->setEnabled(Early.SoundEnabled);
+    SoundCB->setChecked(Early.Sound);
+    MusicCB->setEnabled(Early.MusicEnabled);
+    MusicCB->setChecked(Early.Music);
+    BricksSchemeCB->addItems(Early.BricksSchemes);
+    BricksSchemeCB->setCurrentIndex(Early.BricksScheme);
+    BricksSchemeAuthor->setText(Early.AuthorText);
+    if (Early.ColorShown) {
+        ShowColorPanels(Early.Color);
+        RedTB->setValue(int(Early.Color & 0xFF));
+        GreenTB->setValue(int((Early.Color >> 8) & 0xFF));
+        BlueTB->setValue(int((Early.Color >> 16) & 0xFF));
+    }
 
     const auto guarded = [this](void (TOptionsForm::*handler)()) { return Guarded(this, handler); };
     // The check boxes act on the player's click only, never when the program sets them.
@@ -191,62 +227,137 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     connect(SoundCB, &QCheckBox::toggled, this, [this] { MirrorSound(); });
 }
 
-void TOptionsForm::MirrorSound() { SoundMirror = SoundCB->isEnabled() && SoundCB->isChecked(); }
+void TOptionsForm::setVisible(bool visible) {
+    if (visible) MakeWidgets();
+    QDialog::setVisible(visible);
+}
 
-bool TOptionsForm::PreviewOn() const { return ShowNextBrickCB->isChecked(); }
+void TOptionsForm::MirrorSound() {
+    SoundMirror = Made ? SoundCB->isEnabled() && SoundCB->isChecked() : Early.SoundEnabled && Early.Sound;
+}
+
+bool TOptionsForm::PreviewOn() const { return Made ? ShowNextBrickCB->isChecked() : Early.ShowNextBrick; }
 
 bool TOptionsForm::SoundOn() const {
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return SoundMirror;
-    return SoundCB->isEnabled() && SoundCB->isChecked();
+    return Made ? SoundCB->isEnabled() && SoundCB->isChecked() : Early.SoundEnabled && Early.Sound;
 }
 
-bool TOptionsForm::MusicOn() const { return MusicCB->isChecked(); }
+bool TOptionsForm::MusicOn() const { return Made ? MusicCB->isChecked() : Early.Music; }
 
-bool TOptionsForm::ShufflingOn() const { return ShufflingCB->isChecked(); }
+bool TOptionsForm::ShufflingOn() const { return Made ? ShufflingCB->isChecked() : Early.Shuffling; }
 
-void TOptionsForm::OfferBricksSchemes(const QStringList& schemes) { BricksSchemeCB->addItems(schemes); }
+QStringList TOptionsForm::BricksSchemes() const {
+    if (!Made) return Early.BricksSchemes;
+    QStringList names;
+    for (int i = 0; i < BricksSchemeCB->count(); ++i) names << BricksSchemeCB->itemText(i);
+    return names;
+}
+
+QString TOptionsForm::BricksSchemeShown() const {
+    if (Made) return BricksSchemeCB->currentText();
+    return Early.BricksSchemes.value(Early.BricksScheme);
+}
+
+void TOptionsForm::OfferBricksSchemes(const QStringList& schemes) {
+    if (Made) {
+        BricksSchemeCB->addItems(schemes);
+        return;
+    }
+    // As a box does: the first item of an empty box becomes the current one.
+    const bool wasEmpty = Early.BricksSchemes.isEmpty();
+    Early.BricksSchemes += schemes;
+    if (wasEmpty && !schemes.isEmpty()) SetEarlyBricksScheme(0);
+}
+
+void TOptionsForm::SetEarlyBricksScheme(int index) {
+    if (index < 0 || index >= Early.BricksSchemes.size()) index = -1;
+    if (index == Early.BricksScheme) return;
+    Early.BricksScheme = index;
+    // While the dialog is hidden only start-up chooses the scheme, and loads it.
+    SchemeInUse = Early.BricksSchemes.value(index);
+}
 
 void TOptionsForm::ShowLoadedBricksScheme(int index, const QString& author) {
+    if (!Made) {
+        SetEarlyBricksScheme(index);
+        Early.AuthorText = QStringLiteral("Author: ") + author;
+        return;
+    }
     BricksSchemeCB->setCurrentIndex(index);
     BricksSchemeAuthor->setText(QStringLiteral("Author: ") + author);
 }
 
-void TOptionsForm::SetShowNextBrick(bool on) { ShowNextBrickCB->setChecked(on); }
+void TOptionsForm::SetShowNextBrick(bool on) {
+    if (Made)
+        ShowNextBrickCB->setChecked(on);
+    else
+        Early.ShowNextBrick = on;
+}
 
 void TOptionsForm::ChooseGameType(int type) {
     // The group starts with no item chosen, so this always counts as a change
     // and runs the group's click handler, whose errors belong to start-up.
-    {
+    if (Made) {
         const QSignalBlocker quiet(GameTypeRG);
         GameTypeRG->SetItemIndex(type);
+    } else if (type >= -1 && type < int(GameTypeNames.size())) {
+        Early.GameType = type;
     }
     GameTypeRGClick();
 }
 
-void TOptionsForm::ResetMusicScheme() { SchemeCB->setCurrentIndex(0); }
+void TOptionsForm::ResetMusicScheme() {
+    if (Made)
+        SchemeCB->setCurrentIndex(0);
+    else
+        Early.MusicScheme = Early.MusicSchemes.isEmpty() ? -1 : 0;
+}
 
-int TOptionsForm::SchemeCount() const { return SchemeCB->count(); }
+int TOptionsForm::SchemeCount() const { return Made ? SchemeCB->count() : int(Early.MusicSchemes.size()); }
 
 void TOptionsForm::AddSchemes(const QStringList& names) {
+    if (!Made) {
+        const bool wasEmpty = Early.MusicSchemes.isEmpty();
+        Early.MusicSchemes += names;
+        if (wasEmpty && !names.isEmpty()) Early.MusicScheme = 0;
+        return;
+    }
     const QSignalBlocker quiet(SchemeCB);
     SchemeCB->addItems(names);
 }
 
-QString TOptionsForm::SchemeName(int index) const { return SchemeCB->itemText(index); }
-
-int TOptionsForm::FindScheme(const QString& name) const {
-    return SchemeCB->findText(name, Qt::MatchFixedString);
+QString TOptionsForm::SchemeName(int index) const {
+    return Made ? SchemeCB->itemText(index) : Early.MusicSchemes.value(index);
 }
 
-int TOptionsForm::SchemeShown() const { return SchemeCB->currentIndex(); }
+int TOptionsForm::FindScheme(const QString& name) const {
+    if (Made) return SchemeCB->findText(name, Qt::MatchFixedString);
+    for (int i = 0; i < Early.MusicSchemes.size(); ++i)
+        if (Early.MusicSchemes[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int TOptionsForm::SchemeShown() const { return Made ? SchemeCB->currentIndex() : Early.MusicScheme; }
 
 void TOptionsForm::ShowScheme(int index) {
+    if (!Made) {
+        Early.MusicScheme = index >= 0 && index < Early.MusicSchemes.size() ? index : -1;
+        return;
+    }
     const QSignalBlocker quiet(SchemeCB);
     SchemeCB->setCurrentIndex(index);
 }
 
 void TOptionsForm::OfferMusic(bool musicOn, bool shufflingOn) {
+    if (!Made) {
+        Early.MusicEnabled = Early.ShufflingEnabled = true;
+        Early.Music = musicOn;
+        Early.Shuffling = shufflingOn;
+        Early.MusicSchemeEnabled = Early.MusicSchemes.size() > 1;
+        return;
+    }
     MusicCB->setEnabled(true);
     MusicCB->setChecked(musicOn);
     ShufflingCB->setEnabled(true);
@@ -254,28 +365,38 @@ void TOptionsForm::OfferMusic(bool musicOn, bool shufflingOn) {
     SchemeCB->setEnabled(SchemeCB->count() > 1);
 }
 
-void TOptionsForm::ShowMusicOn() { MusicCB->setChecked(true); }
+void TOptionsForm::ShowMusicOn() {
+    if (Made)
+        MusicCB->setChecked(true);
+    else
+        Early.Music = true;
+}
 
 void TOptionsForm::OfferSound(bool on) {
-    SoundCB->setEnabled(true);
-    SoundCB->setChecked(on);
+    if (Made) {
+        SoundCB->setEnabled(true);
+        SoundCB->setChecked(on);
+    } else {
+        Early.SoundEnabled = true;
+        Early.Sound = on;
+    }
     MirrorSound();
 }
 
 void TOptionsForm::GameTypeRGClick() {
-    const int t = GameTypeRG->ItemIndex();
+    const int t = Made ? GameTypeRG->ItemIndex() : Early.GameType;
     if (t < 0) return;
     TGraphBrikka* game = Game();
     const uint8_t next = SelectGameType(t);
     if (game) {
         game->NextShape = next;
-        game->DrawPreview(ShowNextBrickCB->isChecked());
+        game->DrawPreview(PreviewOn());
     }
     // The champions follow the bricks dealt before the choice is saved: a refused
     // write must not leave a game of one type scored in the table of another.
     if (GameTypeChosen) GameTypeChosen(static_cast<uint8_t>(t));
     if (TIniFile* settings = Settings())
-        settings->WriteString(General, SettingsKey::GameType.Name, GameTypeRG->ItemText(t));
+        settings->WriteString(General, SettingsKey::GameType.Name, GameTypeName(size_t(t)));
 }
 
 void TOptionsForm::BricksSchemeCBChange() {
@@ -350,6 +471,11 @@ void TOptionsForm::DefaultSBClick() {
 }
 
 void TOptionsForm::ShowColorPanels(uint32_t color) {
+    if (!Made) {
+        Early.Color = color;
+        Early.ColorShown = true;
+        return;
+    }
     ColorNumberPanel->setText(ColorToText(color));
     QPalette palette = ColorPanel->palette();
     palette.setColor(QPalette::Window, ToQColor(color));
@@ -357,6 +483,15 @@ void TOptionsForm::ShowColorPanels(uint32_t color) {
 }
 
 void TOptionsForm::ShowColor(uint32_t color) {
+    if (!Made) {
+        // What moving the bars would do: a bar that moves shows its colour
+        // in the game.
+        const uint32_t bars = Early.ColorShown ? Early.Color : 0;
+        if (bars != color)
+            if (TGraphBrikka* game = Game()) game->BackColor = color;
+        ShowColorPanels(color);
+        return;
+    }
     ShowColorPanels(color);
     RedTB->setValue(color & 0xFF);
     GreenTB->setValue((color >> 8) & 0xFF);
@@ -379,7 +514,7 @@ void TOptionsForm::FormClose() {
         if (!game || game->BackColor == ColorAtOpen) return;
         ColorAtOpen = game->BackColor;
         game->RebuildBoard();
-        game->DrawPreview(ShowNextBrickCB->isChecked());
+        game->DrawPreview(PreviewOn());
         if (TIniFile* settings = Settings())
             settings->WriteString(General, SettingsKey::BackgroundColor.Name, ColorToText(game->BackColor));
     });

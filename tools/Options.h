@@ -1,6 +1,8 @@
 #pragma once
 // The options dialog. Its check boxes are the live store of four options: the
-// game, the sound effects and the music read them at the moment of use.
+// game, the sound effects and the music read them at the moment of use. Its
+// controls are made when it first shows; until then what start-up sets is
+// kept aside and read from there.
 
 #include "base/SettingsKeys.h"
 #include "platform/ColorText.h"
@@ -51,6 +53,10 @@ public:
     void ResetMusicScheme() override;
     void OfferSound(bool on) override;
 
+    // The bricks schemes offered and the one shown, without making the controls.
+    QStringList BricksSchemes() const;
+    QString BricksSchemeShown() const;
+
     // TMusicPanel.
     int SchemeCount() const override;
     void AddSchemes(const QStringList& names) override;
@@ -61,6 +67,9 @@ public:
     void OfferMusic(bool musicOn, bool shufflingOn) override;
     void ShowMusicOn() override;
 
+    // Makes the controls from what start-up set (once; showing does it).
+    void MakeWidgets();
+    // Made on first showing (or by MakeWidgets); nullptr until then.
     QFrame* OptionsBevel = nullptr;
     QCheckBox* ShowNextBrickCB = nullptr;  // "Show next brick"
     TRadioGroup* GameTypeRG = nullptr;     // " Game type ": "Brikka", "Pentikka", "Heapikka"
@@ -106,6 +115,7 @@ public:
     void ShowColor(uint32_t color) override;
 
 protected:
+    void setVisible(bool visible) override;
     // FormActivate: what may change now, and the colour at opening.
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -115,6 +125,25 @@ protected:
 
 private:
     void ShowColorPanels(uint32_t color);
+
+    // What start-up set before the controls exist; each as the control starts.
+    struct TEarly {
+        bool ShowNextBrick = false;
+        int GameType = -1;
+        QStringList BricksSchemes;
+        int BricksScheme = -1;
+        QString AuthorText = QStringLiteral("Author:");
+        uint32_t Color = 0;
+        bool ColorShown = false;  // the colour panels stay blank until then
+        QStringList MusicSchemes{QStringLiteral("<No music scheme>")};
+        int MusicScheme = 0;
+        bool MusicSchemeEnabled = false;
+        bool SoundEnabled = false, Sound = false;
+        bool MusicEnabled = false, Music = false;
+        bool ShufflingEnabled = false, Shuffling = false;
+    } Early;
+    bool Made = false;
+    void SetEarlyBricksScheme(int index);
 
     // The bricks scheme whose pictures the game shows: the one start-up chose,
     // then each one this dialog loaded. A scheme that fails to load falls back to it.

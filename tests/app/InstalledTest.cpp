@@ -167,6 +167,9 @@ private slots:
         QCOMPARE(ReadAll(ini).count('\n'), 16);
         QCOMPARE(ReadAll(copy.Own("BestRes.dat")), QByteArray(1056, '\0'));
 
+        QCOMPARE(OptionsForm->BricksSchemes(), QStringList({"Mine.brk", "Scheme01.brk", "scheme02.brk"}));
+        QCOMPARE(OptionsForm->BricksSchemeShown(), QStringLiteral("scheme02.brk"));
+        OptionsForm->MakeWidgets();  // as the dialog's first showing does
         QComboBox* bricks = OptionsForm->BricksSchemeCB;
         QStringList listed;
         for (int i = 0; i < bricks->count(); ++i) listed << bricks->itemText(i);
@@ -263,7 +266,7 @@ private slots:
                  qPrintable(message));
         QCOMPARE(MainForm->Settings->ReadString("General", "Bricks scheme", ""),
                  QStringLiteral("Scheme02.brk"));
-        QCOMPARE(OptionsForm->BricksSchemeCB->currentText(), QStringLiteral("Scheme02.brk"));
+        QCOMPARE(OptionsForm->BricksSchemeShown(), QStringLiteral("Scheme02.brk"));
 
         MainForm->StartTB->click();
         QVERIFY(GameRunning);

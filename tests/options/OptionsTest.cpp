@@ -163,6 +163,9 @@ private slots:
         QVERIFY(!form.SoundOn() && !fromThread());  // no sound file: disabled
         form.OfferSound(true);
         QVERIFY(form.SoundOn() && fromThread());
+        form.MakeWidgets();  // the box starts as it was offered
+        QVERIFY(form.SoundCB->isEnabled() && form.SoundCB->isChecked());
+        QVERIFY(form.SoundOn() && fromThread());
         struct Case {
             bool enabled, checked;
         } cases[] = {{true, false}, {false, true}, {true, true}};
@@ -172,6 +175,67 @@ private slots:
             QCOMPARE(form.SoundOn(), c.enabled && c.checked);
             QCOMPARE(fromThread(), c.enabled && c.checked);
         }
+    }
+
+    // Start-up sets the dialog before its controls exist; the controls made
+    // afterwards must show what they would have shown had they been there
+    // all along, and every answer in between must be the same.
+    void startUpSettingsReadTheSameBeforeTheControlsExist() {
+        TOptionsForm early, made;
+        made.MakeWidgets();
+        QList<int> earlyTypes, madeTypes;
+        early.GameTypeChosen = [&](uint8_t t) { earlyTypes << t; };
+        made.GameTypeChosen = [&](uint8_t t) { madeTypes << t; };
+        const std::function<void(TOptionsForm&)> steps[] = {
+            [](TOptionsForm& f) { f.OfferBricksSchemes({"a.brk", "b.brk", "c.brk"}); },
+            [](TOptionsForm& f) { f.ShowLoadedBricksScheme(2, "Olev"); },
+            [](TOptionsForm& f) { f.SetShowNextBrick(true); },
+            [](TOptionsForm& f) { f.ShowColor(0x00B0FFFF); },
+            [](TOptionsForm& f) { f.ChooseGameType(7); },  // no such type: the last one stays
+            [](TOptionsForm& f) { f.ChooseGameType(1); },
+            [](TOptionsForm& f) { f.ResetMusicScheme(); },
+            [](TOptionsForm& f) { f.AddSchemes({"Scheme01.txt", "Scheme02.txt"}); },
+            [](TOptionsForm& f) { f.ShowScheme(99); },
+            [](TOptionsForm& f) { f.ShowScheme(f.FindScheme("scheme02.TXT")); },
+            [](TOptionsForm& f) { f.OfferMusic(true, false); },
+            [](TOptionsForm& f) { f.OfferSound(false); },
+            [](TOptionsForm& f) { f.ShowMusicOn(); },
+            [](TOptionsForm& f) { f.ShowColor(0x00102030); },
+            [](TOptionsForm& f) { f.OfferBricksSchemes({"d.brk"}); },
+        };
+        const auto answers = [](const TOptionsForm& f) {
+            QStringList a{f.BricksSchemes().join('|'), f.BricksSchemeShown()};
+            for (int i = -1; i <= f.SchemeCount(); ++i) a << f.SchemeName(i);
+            a << QString::number(f.SchemeShown()) << QString::number(f.FindScheme("<no music scheme>"));
+            for (bool b : {f.PreviewOn(), f.SoundOn(), f.MusicOn(), f.ShufflingOn()}) a << QString::number(b);
+            return a;
+        };
+        for (const auto& step : steps) {
+            step(early);
+            step(made);
+            QCOMPARE(answers(early), answers(made));
+            QCOMPARE(earlyTypes, madeTypes);
+        }
+        early.MakeWidgets();
+        const auto controls = [](const TOptionsForm& f) {
+            QStringList c;
+            for (const QCheckBox* box : {f.ShowNextBrickCB, f.SoundCB, f.MusicCB, f.ShufflingCB})
+                c << QStringLiteral("%1 %2").arg(box->isEnabled()).arg(box->isChecked());
+            for (const QComboBox* box : {f.BricksSchemeCB, f.SchemeCB}) {
+                c << QString::number(box->currentIndex()) << QString::number(box->isEnabled());
+                for (int i = 0; i < box->count(); ++i) c << box->itemText(i);
+            }
+            c << QString::number(f.GameTypeRG->ItemIndex()) << f.BricksSchemeAuthor->text()
+              << f.ColorNumberPanel->text() << f.ColorPanel->palette().color(QPalette::Window).name();
+            for (const QSlider* bar : {f.RedTB, f.GreenTB, f.BlueTB}) c << QString::number(bar->value());
+            return c;
+        };
+        QCOMPARE(controls(early), controls(made));
+        QCOMPARE(answers(early), answers(made));
+        // Handlers run on the controls from now on, as on any dialog.
+        early.GreenTB->setValue(255);
+        made.GreenTB->setValue(255);
+        QCOMPARE(controls(early), controls(made));
     }
 
     void init() { Start(); }

@@ -5,6 +5,7 @@
 #include "program/ProgramWindows.h"
 #include "platform/Paths.h"
 #include "champions/BPList.h"
+#include "tools/Options.h"
 #include "render/BricksScheme.h"
 #include "render/Jpeg.h"
 
@@ -92,7 +93,11 @@ QStringList TProgramFixture::SettingsLines() const {
 
 bool TProgramFixture::CreateWindows() {
     Created = true;
-    return CreateProgramWindows();
+    if (!CreateProgramWindows()) return false;
+    // The options dialog's controls, made from what start-up set (the game
+    // makes them when the dialog first shows; tests look at them before).
+    if (OptionsForm) OptionsForm->MakeWidgets();
+    return true;
 }
 
 void TProgramFixture::DestroyWindows() {
