@@ -207,6 +207,20 @@ int FontHolding(const TMidiPreset& preset) {
     return found == Fonts.Holder.end() ? -1 : found->second;
 }
 
+// Loads the samples of the presets wanted here, off the audio thread; a
+// preset selected during the render then finds them (a preset that no channel
+// holds would lose them again). The last piece's others are let go.
+void PinPresets(fluid_synth_t* synth, const std::vector<TMidiPreset>& wanted) {
+    for (const TMidiPreset& p : wanted)
+        if (const int font = FontHolding(p); font >= 0)
+            Fluid.fluid_synth_pin_preset(synth, font, p.Bank, p.Program);
+    for (const TMidiPreset& p : Pinned)
+        if (const int font = FontHolding(p);
+            font >= 0 && !std::binary_search(wanted.begin(), wanted.end(), p))
+            Fluid.fluid_synth_unpin_preset(synth, font, p.Bank, p.Program);
+    Pinned = wanted;
+}
+
 // The soundfont takes from 25 ms to half a second to load: a worker thread
 // loads it while start-up goes on, and music starts once it is there.
 std::thread Loader;
@@ -257,6 +271,16 @@ void LoadSynth(int rate) {
         return;
     }
     TraceStartup("soundfont loaded");
+    // The piece opened meanwhile gets its presets and their samples while
+    // the synthesizer is still this thread's alone: the render and the
+    // user-interface thread never wait for that loading.
+    std::vector<TMidiPreset> early;
+    {
+        std::lock_guard<std::mutex> guard(SynthLock);
+        early = TMidiPlayer::ActivePresets();
+    }
+    AddPresets(synth, early, false);
+    PinPresets(synth, early);
     {
         std::lock_guard<std::mutex> guard(SynthLock);
         Settings = settings;
@@ -335,6 +359,10 @@ TMidiPlayer::~TMidiPlayer() {
     if (Active == this) Active = nullptr;
 }
 
+std::vector<TMidiPreset> TMidiPlayer::ActivePresets() {
+    return Active ? Active->Presets : std::vector<TMidiPreset>();
+}
+
 void TMidiPlayer::SynthArrived() {
     if (Active && !Active->Smf.isEmpty() && !Active->Player) Active->Rewind();
 }
@@ -359,26 +387,12 @@ void TMidiPlayer::Render(unsigned char* stream, int len) {
     }
 }
 
-// Loads the samples of the presets wanted here, off the audio thread; a
-// preset selected during the render then finds them (a preset that no channel
-// holds would lose them again). The last piece's others are let go.
-void PinPresets(const std::vector<TMidiPreset>& wanted) {
-    for (const TMidiPreset& p : wanted)
-        if (const int font = FontHolding(p); font >= 0)
-            Fluid.fluid_synth_pin_preset(Synth, font, p.Bank, p.Program);
-    for (const TMidiPreset& p : Pinned)
-        if (const int font = FontHolding(p);
-            font >= 0 && !std::binary_search(wanted.begin(), wanted.end(), p))
-            Fluid.fluid_synth_unpin_preset(Synth, font, p.Bank, p.Program);
-    Pinned = wanted;
-}
-
 void TMidiPlayer::Rewind() {
     if (Player) Fluid.delete_fluid_player(Player);
     Player = nullptr;
     if (!Synth) return;  // made when the synthesizer arrives
     AddPresets(Synth, Presets, false);
-    PinPresets(Presets);
+    PinPresets(Synth, Presets);
     Fluid.fluid_synth_all_sounds_off(Synth, -1);
     Fluid.fluid_synth_system_reset(Synth);
     Player = Fluid.new_fluid_player(Synth);

@@ -60,6 +60,8 @@ public:
 
     // The device's music stream: renders the active player's piece.
     static void Render(unsigned char* stream, int len);
+    // What the active player's piece can select (SynthLock held).
+    static std::vector<TMidiPreset> ActivePresets();
     // The synthesizer has just been loaded (SynthLock held).
     static void SynthArrived();
 

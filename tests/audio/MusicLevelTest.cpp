@@ -33,6 +33,9 @@ void Capture(void*, uint8_t* stream, int len) {
     std::lock_guard<std::mutex> guard(CaptureLock);
     if (Captured.size() >= Wanted) return;
     const auto* s = reinterpret_cast<const int16_t*>(stream);
+    // The silence before the first sound is not counted: the device plays
+    // on while the synthesizer loads, as fast as the CPU allows.
+    if (Captured.empty() && std::all_of(s, s + len / 2, [](int16_t v) { return v == 0; })) return;
     Captured.insert(Captured.end(), s, s + len / 2);
 }
 
@@ -151,20 +154,28 @@ TEST_F(MusicLevelTest, ShippedPiecesKeepTheirLoudness) {
 }
 
 // The synthesizer given views of the soundfont that hold only the pieces'
-// presets sounds as with the whole file, sample for sample, also for a piece
-// whose presets partly came with the piece opened before it.
+// presets sounds as with the whole file, sample for sample: for a piece whose
+// presets partly came with the piece opened before it, and for pieces opened
+// while the synthesizer is still loading (their presets come before it is
+// shared).
 TEST_F(MusicLevelTest, ViewsOfTheSoundFontSoundAsTheWholeFile) {
     const QString music = QStringLiteral(BRIKKAMO_SOURCE_DIR "/data/Music/");
     const QStringList pieces{"Cloud Hopper.mid", "Night Shift.mid", "Tower Waltz.mid"};
+    enum { Whole, ViewsAfterLoading, ViewsWhileLoading, Ways };
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         SCOPED_TRACE(qPrintable(pieces[i]));
-        std::vector<int16_t> heard[2];
-        for (const bool whole : {false, true}) {
+        std::vector<int16_t> heard[Ways];
+        for (int way = 0; way < Ways; ++way) {
             TearDown();
-            UseWholeSoundFont(whole);
-            SetUp();
-            heard[whole] = Heard(music + pieces[i], 5, music + pieces[(i + 1) % pieces.size()]);
-            if (!whole) {
+            UseWholeSoundFont(way == Whole);
+            if (way == ViewsWhileLoading) {
+                ASSERT_TRUE(OpenSoundDevice());  // the soundfont starts loading
+                SetOutputTap(Capture, nullptr);
+            } else {
+                SetUp();
+            }
+            heard[way] = Heard(music + pieces[i], 5, music + pieces[(i + 1) % pieces.size()]);
+            if (way != Whole) {
                 EXPECT_GE(SoundFontViews(), 2) << "the reset's presets, then the pieces' own";
             }
         }
@@ -172,12 +183,15 @@ TEST_F(MusicLevelTest, ViewsOfTheSoundFontSoundAsTheWholeFile) {
         // The capture ends at a buffer's end after the time asked: compare
         // four seconds from the piece's first sound.
         const size_t compared = size_t(4 * Rate) * 2;
-        ASSERT_GE(heard[0].size(), compared);
-        ASSERT_GE(heard[1].size(), compared);
-        const auto differ =
-            std::mismatch(heard[0].begin(), heard[0].begin() + qsizetype(compared), heard[1].begin());
-        EXPECT_TRUE(differ.first == heard[0].begin() + qsizetype(compared))
-            << "first difference at sample " << (differ.first - heard[0].begin());
+        for (int way : {ViewsAfterLoading, ViewsWhileLoading}) {
+            SCOPED_TRACE(way == ViewsAfterLoading ? "opened after loading" : "opened while loading");
+            ASSERT_GE(heard[Whole].size(), compared);
+            ASSERT_GE(heard[way].size(), compared);
+            const auto differ = std::mismatch(heard[way].begin(), heard[way].begin() + qsizetype(compared),
+                                              heard[Whole].begin());
+            EXPECT_TRUE(differ.first == heard[way].begin() + qsizetype(compared))
+                << "first difference at sample " << (differ.first - heard[way].begin());
+        }
     }
 }
 
