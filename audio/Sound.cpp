@@ -203,10 +203,11 @@ QByteArray SoundSamples(TSoundId id) {
     ChunkDecoded.wait(guard, [id] { return !Pending[id]; });
     const TChunk& chunk = Chunks[id];
     if (chunk.Channels == 2) return chunk.Samples;
-    QByteArray wide(chunk.Samples.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i + 1 < chunk.Samples.size(); i += 2) {
-        wide.replace(2 * i, 2, chunk.Samples.constData() + i, 2);
-        wide.replace(2 * i + 2, 2, chunk.Samples.constData() + i, 2);
+    const qsizetype samples = chunk.Samples.size() / 2;
+    QByteArray wide(samples * 4, Qt::Uninitialized);
+    for (qsizetype i = 0; i < samples; ++i) {
+        std::memcpy(wide.data() + 4 * i, chunk.Samples.constData() + 2 * i, 2);
+        std::memcpy(wide.data() + 4 * i + 2, chunk.Samples.constData() + 2 * i, 2);
     }
     return wide;
 }

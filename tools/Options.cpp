@@ -77,8 +77,6 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
-    // FormCreate: the scheme box is still empty here, so nothing counts as loaded.
-    LoadedSchemeName.clear();
 }
 
 // The controls, made when the dialog first shows: until then start-up's

@@ -90,7 +90,8 @@ public:
     QSlider* GreenTB = nullptr;
     QSlider* BlueTB = nullptr;
 
-    // The scheme this dialog loaded last (starts empty).
+    // The scheme this dialog loaded last (starts empty: the one start-up
+    // loaded does not count, so choosing it again loads it).
     QString LoadedSchemeName;
     uint32_t ColorAtOpen = 0;
 
