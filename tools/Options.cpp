@@ -230,16 +230,18 @@ void TOptionsForm::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
-void TOptionsForm::MirrorSound() {
-    SoundMirror = Made ? SoundCB->isEnabled() && SoundCB->isChecked() : Early.SoundEnabled && Early.Sound;
+bool TOptionsForm::SoundSwitchOn() const {
+    return Made ? SoundCB->isEnabled() && SoundCB->isChecked() : Early.SoundEnabled && Early.Sound;
 }
+
+void TOptionsForm::MirrorSound() { SoundMirror = SoundSwitchOn(); }
 
 bool TOptionsForm::PreviewOn() const { return Made ? ShowNextBrickCB->isChecked() : Early.ShowNextBrick; }
 
 bool TOptionsForm::SoundOn() const {
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return SoundMirror;
-    return Made ? SoundCB->isEnabled() && SoundCB->isChecked() : Early.SoundEnabled && Early.Sound;
+    return SoundSwitchOn();
 }
 
 bool TOptionsForm::MusicOn() const { return Made ? MusicCB->isChecked() : Early.Music; }

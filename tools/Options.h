@@ -152,4 +152,6 @@ private:
     // "Sound" enabled and checked, for threads other than the user interface's.
     std::atomic<bool> SoundMirror{false};
     void MirrorSound();
+    // "Sound" enabled and checked, on the controls or before them.
+    bool SoundSwitchOn() const;
 };
