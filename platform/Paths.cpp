@@ -180,11 +180,45 @@ QString PreparePlayerFolders() {
 
 // ---- Listing and names --------------------------------------------------------
 
+namespace {
+
+// "*" or "*.ext" with no other wildcard: a name matches by its end alone.
+bool IsSuffixPattern(const QString& pattern) {
+    if (pattern == QLatin1String("*")) return true;
+    if (!pattern.startsWith(QLatin1String("*."))) return false;
+    for (qsizetype i = 1; i < pattern.size(); ++i)
+        if (const QChar c = pattern.at(i);
+            c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[') || c == QLatin1Char(']'))
+            return false;
+    return true;
+}
+
+// A folder's entries as QDir lists them for name filters, letter case
+// ignored. QDir matches each filter with a regular expression, which brings
+// PCRE and its JIT into start-up for what is only a name's end: those are
+// matched here.
+QStringList ListedEntries(const QString& folder, const QStringList& patterns, QDir::Filters filters) {
+    const QDir::SortFlags sort = QDir::Name | QDir::IgnoreCase;
+    if (filters.testFlag(QDir::CaseSensitive) ||
+        !std::all_of(patterns.begin(), patterns.end(), IsSuffixPattern))
+        return QDir(folder).entryList(patterns, filters, sort);
+    QStringList names = QDir(folder).entryList(filters, sort);
+    if (patterns.contains(QLatin1String("*"))) return names;
+    names.removeIf([&](const QString& name) {
+        return std::none_of(patterns.begin(), patterns.end(), [&](const QString& pattern) {
+            return name.endsWith(QStringView(pattern).mid(1), Qt::CaseInsensitive);
+        });
+    });
+    return names;
+}
+
+}  // namespace
+
 QStringList MergedEntries(const QStringList& folders, const QStringList& patterns, QDir::Filters filters) {
     QStringList merged;
     QSet<QString> earlier;  // names of the folders before this one
     for (const QString& folder : folders) {
-        const QStringList names = QDir(folder).entryList(patterns, filters, QDir::Name | QDir::IgnoreCase);
+        const QStringList names = ListedEntries(folder, patterns, filters);
         QSet<QString> here;
         for (const QString& name : names) {
             const QString key = name.toLower();

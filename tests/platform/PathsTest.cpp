@@ -178,6 +178,32 @@ TEST(MergedEntries, ListsThePlayersOwnFirstAndSortsByName) {
     EXPECT_EQ(MergedEntries({dir.filePath("absent"), own}, {"*.txt"}, QDir::Files), QStringList{"note.txt"});
 }
 
+// A folder lists as QDir lists it for the same name filters, whether the
+// filters are matched by name ends or left to QDir.
+TEST(MergedEntries, ListsAsQDirFiltersNames) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("f/");
+    QDir().mkpath(folder + "sub.brk");
+    for (const char* name :
+         {"a.brk", "B.BRK", "c.Brk", ".brk", ".hidden.brk", "x.brk.bak", "xbrk", "noext", "note.txt",
+          "NOTE2.TXT", "\u00fcml\u00e4ut.brk", "kelvin.br\u212a", "dot.", "two.dots.txt", "q.brk"}) {
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    const QStringList patternSets[] = {{"*"},  {"*.brk"}, {"*.BRK"}, {"*.txt"}, {"*.*"},
+                                       {"*."}, {"?.brk"}, {"[ab]*"}, {"*brk"},  {"*.brk", "*.txt"}};
+    const QDir::Filters filterSets[] = {
+        QDir::Files | QDir::Readable, QDir::Files | QDir::Hidden | QDir::System,
+        QDir::Files | QDir::CaseSensitive, QDir::AllEntries | QDir::NoDotAndDotDot};
+    for (const auto& patterns : patternSets)
+        for (QDir::Filters filters : filterSets) {
+            const QStringList expected =
+                QDir(folder).entryList(patterns, filters, QDir::Name | QDir::IgnoreCase);
+            EXPECT_EQ(MergedEntries({folder}, patterns, filters), expected)
+                << patterns.join(' ').toStdString() << " with filters " << int(filters);
+        }
+}
+
 // BRIKKAMO_SOUNDFONT replaces the search; otherwise the first soundfont there is.
 TEST(FindSoundFont, TakesTheVariableOrTheFirstThatExists) {
     const QString dflt = "/usr/share/sounds/sf2/default-GM.sf2", tim = "/usr/share/sounds/sf2/TimGM6mb.sf2",
