@@ -10,6 +10,8 @@
 #include <QStyleOption>
 #include <QtMath>
 
+#include <iterator>
+
 namespace {
 
 const QColor Outline(40, 40, 40);
@@ -312,15 +314,75 @@ void DrawProgramPicture(QPainter& painter, int side) {
     painter.restore();
 }
 
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        DrawProgramPicture(painter, side);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+namespace {
+
+const int ProgramIconSides[] = {16, 24, 32, 48, 64, 128, 256};
+
+QPixmap ProgramPixmap(int side) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    DrawProgramPicture(painter, side);
+    return pixmap;
 }
+
+// The icon answers as an icon of the pixmaps at ProgramIconSides would, but
+// draws the one pixmap a request takes when it comes: the window system keeps
+// its own copy of the window's icon, so the pixmaps (a third of a megabyte)
+// need not stay for the run.
+class TProgramIconEngine : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new TProgramIconEngine; }
+    bool isNull() override { return false; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : ProgramIconSides) sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize actual(Best(size), Best(size));
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    // Drawn for each request and not kept: an icon of pixmaps would keep its
+    // answers in the pixmap cache for the run.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (mode != QIcon::Normal)
+            return Single(size).pixmap(size, 1.0, mode, state);  // as the style makes it
+        const QPixmap drawn = ProgramPixmap(Best(size));
+        const QSize actual = actualSize(size, mode, state);
+        return drawn.size() == actual ? drawn
+                                      : drawn.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio =
+            painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+private:
+    // The side an icon of all the pixmaps takes for a request: the smallest
+    // whose area is at least the request's, or else the largest.
+    static int Best(const QSize& size) {
+        const qint64 asked = qint64(size.width()) * size.height();
+        for (int side : ProgramIconSides)
+            if (qint64(side) * side >= asked) return side;
+        return ProgramIconSides[std::size(ProgramIconSides) - 1];
+    }
+
+    // An icon of the one pixmap that request would take.
+    static QIcon Single(const QSize& deviceSize) {
+        QIcon icon;
+        icon.addPixmap(ProgramPixmap(Best(deviceSize)));
+        return icon;
+    }
+};
+
+}  // namespace
+
+QIcon ProgramIcon() { return QIcon(new TProgramIconEngine); }

@@ -111,6 +111,51 @@ private slots:
             }
         }
     }
+
+    // The program's icon draws a pixmap only when asked, and answers as an
+    // icon holding the pixmaps of all its sizes does: sizes offered, size
+    // taken, pixels and ratio of every pixmap, in every mode, and as painted.
+    void programIconAnswersAsAnIconOfAllItsPixmaps() {
+        QIcon all;
+        for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+            QPixmap pixmap(side, side);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            DrawProgramPicture(painter, side);
+            painter.end();
+            all.addPixmap(pixmap);
+        }
+        const QIcon icon = ProgramIcon();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes(), all.availableSizes());
+        const QSize sizes[] = {{1, 1},   {16, 16},   {17, 17},   {20, 20},   {24, 24},   {40, 40},  {48, 48},
+                               {90, 90}, {128, 128}, {200, 200}, {256, 256}, {300, 300}, {20, 100}, {64, 16}};
+        for (const QSize& size : sizes) {
+            const QByteArray where =
+                QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QCOMPARE(icon.actualSize(size), all.actualSize(size));
+            for (qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0})
+                for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                    const QByteArray at =
+                        where + " at " + QByteArray::number(ratio) + " mode " + QByteArray::number(int(mode));
+                    const QPixmap shown = icon.pixmap(size, ratio, mode),
+                                  expected = all.pixmap(size, ratio, mode);
+                    QVERIFY2(shown.toImage() == expected.toImage(), at);
+                    QCOMPARE(shown.devicePixelRatio(), expected.devicePixelRatio());
+                }
+            for (qreal ratio : {1.0, 2.0}) {
+                QImage painted[2];
+                for (int which = 0; which < 2; ++which) {
+                    painted[which] = QImage(size * ratio + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
+                    painted[which].setDevicePixelRatio(ratio);
+                    painted[which].fill(Qt::transparent);
+                    QPainter painter(&painted[which]);
+                    (which ? all : icon).paint(&painter, QRect(QPoint(2, 2), size));
+                }
+                QVERIFY2(painted[0] == painted[1], where + " painted at " + QByteArray::number(ratio));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(WidgetsTest)
