@@ -5,6 +5,8 @@
 #include "render/Jpeg.h"
 #include "render/StreamBytes.h"
 
+#include <optional>
+
 namespace {
 
 [[noreturn]] void Refuse(const QString& fileName, const QString& fault) {
@@ -108,6 +110,12 @@ TDecodedScheme DecodeBricksScheme(const QByteArray& file, const QString& fileNam
     TSchemeContents contents = ParseBricksScheme(file, fileName);
     TDecodedScheme out;
     out.Author = contents.Author;
+    std::optional<TJpegHold> library;  // loaded once for the ten pictures
+    try {
+        library.emplace();
+    } catch (const EJpegError& e) {
+        Refuse(fileName, QString::fromLocal8Bit(e.what()));
+    }
     for (int i = 0; i < SchemePictureCount; ++i) {
         try {
             out.Pictures[static_cast<size_t>(i)] = DecodeJpeg(contents.Jpegs[static_cast<size_t>(i)]);

@@ -6,9 +6,70 @@
 #include <cstring>
 
 #include <algorithm>
+#include <mutex>
 
+#include <dlfcn.h>
 #include <jpeglib.h>
 #include <jerror.h>
+
+namespace {
+
+// ---- The library, loaded while held ----------------------------------------
+
+// clang-format off
+#define JPEG_FUNCTIONS(X)                                                                           \
+    X(jpeg_std_error)                                                                               \
+    X(jpeg_CreateDecompress) X(jpeg_destroy_decompress) X(jpeg_mem_src) X(jpeg_read_header)         \
+    X(jpeg_calc_output_dimensions) X(jpeg_start_decompress) X(jpeg_read_scanlines)                  \
+    X(jpeg_finish_decompress)                                                                       \
+    X(jpeg_CreateCompress) X(jpeg_destroy_compress) X(jpeg_mem_dest) X(jpeg_set_defaults)           \
+    X(jpeg_set_quality) X(jpeg_start_compress) X(jpeg_write_scanlines) X(jpeg_finish_compress)
+// clang-format on
+
+struct TJpegApi {
+#define JPEG_POINTER(name) decltype(&::name) name = nullptr;
+    JPEG_FUNCTIONS(JPEG_POINTER)
+#undef JPEG_POINTER
+};
+
+std::mutex LibraryLock;  // guards Holds, Library and Jpeg's filling and emptying
+int Holds = 0;
+void* Library = nullptr;
+// Read without the lock by a holder: it is filled before the first hold
+// returns and emptied only after the last one ends.
+TJpegApi Jpeg;
+
+}  // namespace
+
+TJpegHold::TJpegHold() {
+    const std::lock_guard<std::mutex> guard(LibraryLock);
+    if (Holds == 0) {
+        Library = dlopen(JpegLibraryName, RTLD_NOW | RTLD_LOCAL);
+        bool complete = Library != nullptr;
+        if (complete) {
+#define JPEG_FIND(name)                                                     \
+    Jpeg.name = reinterpret_cast<decltype(&::name)>(dlsym(Library, #name)); \
+    complete = complete && Jpeg.name;
+            JPEG_FUNCTIONS(JPEG_FIND)
+#undef JPEG_FIND
+        }
+        if (!complete) {
+            if (Library) dlclose(Library);
+            Library = nullptr;
+            Jpeg = {};
+            throw EJpegError(std::string("the JPEG library ") + JpegLibraryName + " cannot be loaded");
+        }
+    }
+    ++Holds;
+}
+
+TJpegHold::~TJpegHold() {
+    const std::lock_guard<std::mutex> guard(LibraryLock);
+    if (--Holds > 0) return;
+    Jpeg = {};
+    dlclose(Library);
+    Library = nullptr;
+}
 
 namespace {
 
@@ -53,7 +114,7 @@ void JpegLimitScans(j_common_ptr cinfo) {
 }
 
 void InstallErrorManager(TJpegErrorManager& err, jpeg_common_struct& cinfo) {
-    cinfo.err = jpeg_std_error(&err.Pub);
+    cinfo.err = Jpeg.jpeg_std_error(&err.Pub);
     err.Pub.error_exit = JpegErrorExit;
     err.Pub.output_message = JpegQuiet;
     err.Pub.emit_message = JpegWarningIsFault;
@@ -89,35 +150,35 @@ TDecodeResult DecodeInto(const QByteArray& data, const TJpegDecodeOptions& optio
     err.TolerateWarnings = options.TolerateWarnings;
     if (setjmp(err.Jump)) {
         std::memcpy(fault, err.Message, JMSG_LENGTH_MAX);
-        jpeg_destroy_decompress(&cinfo);
+        Jpeg.jpeg_destroy_decompress(&cinfo);
         return TDecodeResult::Fault;
     }
-    jpeg_create_decompress(&cinfo);
+    Jpeg.jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
     progress.progress_monitor = JpegLimitScans;
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&cinfo, TRUE);
+    Jpeg.jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                      static_cast<unsigned long>(data.size()));
+    Jpeg.jpeg_read_header(&cinfo, TRUE);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     if (options.MinScaledSide > 0) {
         cinfo.scale_num = 1;
         cinfo.scale_denom = ScaleDenominator(cinfo.image_width, cinfo.image_height, options.MinScaledSide);
     }
-    jpeg_calc_output_dimensions(&cinfo);
+    Jpeg.jpeg_calc_output_dimensions(&cinfo);
     if (static_cast<qint64>(cinfo.image_width) * cinfo.image_height > options.MaxPixels ||
         static_cast<qint64>(cinfo.output_width) * cinfo.output_height > JpegMaxPixels) {
         std::snprintf(fault, JMSG_LENGTH_MAX, "the picture is too large (%u x %u pixels)", cinfo.image_width,
                       cinfo.image_height);
-        jpeg_destroy_decompress(&cinfo);
+        Jpeg.jpeg_destroy_decompress(&cinfo);
         return TDecodeResult::TooLarge;
     }
-    jpeg_start_decompress(&cinfo);
+    Jpeg.jpeg_start_decompress(&cinfo);
     image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
                    QImage::Format_RGB32);
     if (image.isNull()) {
         std::snprintf(fault, JMSG_LENGTH_MAX, "not enough memory for the picture");
-        jpeg_destroy_decompress(&cinfo);
+        Jpeg.jpeg_destroy_decompress(&cinfo);
         return TDecodeResult::Fault;
     }
     JSAMPLE* cmykRow = nullptr;
@@ -127,14 +188,14 @@ TDecodeResult DecodeInto(const QByteArray& data, const TJpegDecodeOptions& optio
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = static_cast<int>(cinfo.output_scanline);
         JSAMPROW row = cmyk ? cmykRow : image.scanLine(y);
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        Jpeg.jpeg_read_scanlines(&cinfo, &row, 1);
         if (cmyk) {
             auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (JDIMENSION x = 0; x < cinfo.output_width; ++x) out[x] = CmykToRgb(cmykRow + 4 * x);
         }
     }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    Jpeg.jpeg_finish_decompress(&cinfo);
+    Jpeg.jpeg_destroy_decompress(&cinfo);
     return TDecodeResult::Done;
 }
 
@@ -148,16 +209,16 @@ bool ReadSizeInto(const QByteArray& data, JDIMENSION& width, JDIMENSION& height,
     err.TolerateWarnings = true;
     if (setjmp(err.Jump)) {
         std::memcpy(fault, err.Message, JMSG_LENGTH_MAX);
-        jpeg_destroy_decompress(&cinfo);
+        Jpeg.jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&cinfo, TRUE);
+    Jpeg.jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
+    Jpeg.jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                      static_cast<unsigned long>(data.size()));
+    Jpeg.jpeg_read_header(&cinfo, TRUE);
     width = cinfo.image_width;
     height = cinfo.image_height;
-    jpeg_destroy_decompress(&cinfo);
+    Jpeg.jpeg_destroy_decompress(&cinfo);
     return true;
 }
 
@@ -168,29 +229,29 @@ bool EncodeInto(const QImage& rgb, int quality, unsigned char** buffer, unsigned
     InstallErrorManager(err, *reinterpret_cast<jpeg_common_struct*>(&cinfo));
     if (setjmp(err.Jump)) {
         std::memcpy(fault, err.Message, JMSG_LENGTH_MAX);
-        jpeg_destroy_compress(&cinfo);
+        Jpeg.jpeg_destroy_compress(&cinfo);
         return false;
     }
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, buffer, size);
+    Jpeg.jpeg_CreateCompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
+    Jpeg.jpeg_mem_dest(&cinfo, buffer, size);
     cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
     cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
+    Jpeg.jpeg_set_defaults(&cinfo);
+    Jpeg.jpeg_set_quality(&cinfo, quality, TRUE);
     // Full colour resolution: 4:2:0 smears the sharp edges of small tiles.
     for (int c = 0; c < cinfo.num_components; ++c) {
         cinfo.comp_info[c].h_samp_factor = 1;
         cinfo.comp_info[c].v_samp_factor = 1;
     }
-    jpeg_start_compress(&cinfo, TRUE);
+    Jpeg.jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPLE*>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
+        Jpeg.jpeg_write_scanlines(&cinfo, &row, 1);
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
+    Jpeg.jpeg_finish_compress(&cinfo);
+    Jpeg.jpeg_destroy_compress(&cinfo);
     return true;
 }
 
@@ -198,6 +259,7 @@ bool EncodeInto(const QImage& rgb, int quality, unsigned char** buffer, unsigned
 
 QImage DecodeJpeg(const QByteArray& data, const TJpegDecodeOptions& options) {
     if (data.isEmpty()) throw EJpegError("the picture is empty");
+    const TJpegHold hold;
     QImage image;
     char fault[JMSG_LENGTH_MAX] = {};
     switch (DecodeInto(data, options, image, fault)) {
@@ -210,6 +272,7 @@ QImage DecodeJpeg(const QByteArray& data, const TJpegDecodeOptions& options) {
 
 QSize JpegPictureSize(const QByteArray& data) {
     if (data.isEmpty()) throw EJpegError("the picture is empty");
+    const TJpegHold hold;
     JDIMENSION width = 0, height = 0;
     char fault[JMSG_LENGTH_MAX] = {};
     if (!ReadSizeInto(data, width, height, fault)) throw EJpegError(fault);
@@ -220,6 +283,7 @@ QSize JpegPictureSize(const QByteArray& data) {
 QByteArray EncodeJpeg(const QImage& image, int quality) {
     if (image.isNull()) throw EJpegError("there is no picture to encode");
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const TJpegHold hold;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     char fault[JMSG_LENGTH_MAX] = {};

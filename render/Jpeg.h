@@ -48,3 +48,17 @@ QSize JpegPictureSize(const QByteArray& data);
 
 // Encodes image as a colour baseline JPEG (4:4:4) of the given quality.
 QByteArray EncodeJpeg(const QImage& image, int quality = 90);
+
+inline constexpr char JpegLibraryName[] = "libjpeg.so.62";
+
+// libjpeg is loaded while a hold lasts and let go with the last one: once a
+// scheme's pictures are read, nothing needs its half a megabyte of pages until
+// another scheme is. Each function above holds it for its own length; a hold
+// around a run of them loads it once. Throws EJpegError when it cannot be loaded.
+class TJpegHold {
+public:
+    TJpegHold();
+    ~TJpegHold();
+    TJpegHold(const TJpegHold&) = delete;
+    TJpegHold& operator=(const TJpegHold&) = delete;
+};

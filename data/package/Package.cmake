@@ -16,12 +16,12 @@ Three game types deal the bricks of four cells, of five cells, or all of
 them. The cells are drawn from bricks schemes, and a builder makes new
 schemes from the player's own pictures. The game keeps the ten best results
 of each game type and plays sound effects and MIDI music of its own.")
-# The linked libraries come from dpkg-shlibdeps. The sound needs SDL and the
-# music FluidSynth, which the program opens at run time so that no linked
-# library names them, and a General MIDI soundfont.
+# The linked libraries come from dpkg-shlibdeps. The sound needs SDL, the
+# music FluidSynth and the pictures libjpeg, which the program opens at run
+# time so that no linked library names them, and a General MIDI soundfont.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libfluidsynth3 (>= 2.3.0), libsdl2-2.0-0 (>= 2.0.0), timgm6mb-soundfont | fluid-soundfont-gm")
+    "libfluidsynth3 (>= 2.3.0), libsdl2-2.0-0 (>= 2.0.0), libjpeg62-turbo (>= 1.3.1), timgm6mb-soundfont | fluid-soundfont-gm")
 # A build with debug information still packages a lean program.
 set(CPACK_STRIP_FILES ON)
 # Installing and packaging need only the game, not every tool and test of the

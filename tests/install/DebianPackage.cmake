@@ -23,7 +23,7 @@ foreach(pair "Package=brikkamo" "Version=${VERSION}" "Architecture=${arch}" "Sec
   endif()
 endforeach()
 string(REGEX REPLACE " *, *" ";" depends "${Depends}")
-foreach(needed "timgm6mb-soundfont | fluid-soundfont-gm" "libqt6widgets6 " "libsdl2-2.0-0 " "libfluidsynth3 ")
+foreach(needed "timgm6mb-soundfont | fluid-soundfont-gm" "libqt6widgets6 " "libsdl2-2.0-0 " "libfluidsynth3 " "libjpeg62-turbo ")
   string(FIND "${Depends}" "${needed}" at)
   if(at LESS 0)
     message(FATAL_ERROR "Depends lacks ${needed}: ${Depends}")

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include <link.h>
 
 #include <QDir>
 #include <QFile>
@@ -332,4 +335,36 @@ TEST(ShippedSchemes, RegeneratingGivesTheSameBytes) {
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly) && fresh.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(shipped.readAll() == fresh.readAll()) << name << " differs from its generator's output";
     }
+}
+
+namespace {
+
+bool JpegLibraryMapped() {
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, size_t, void*) {
+                   return info->dlpi_name && std::strstr(info->dlpi_name, "libjpeg") ? 1 : 0;
+               },
+               nullptr) != 0;
+}
+
+}  // namespace
+
+// libjpeg is in the process only while pictures are read or written: a scheme
+// read and written leaves it gone, and a run of pictures under one hold keeps it.
+TEST(JpegLibrary, IsLoadedOnlyWhilePicturesAreReadOrWritten) {
+    ASSERT_FALSE(JpegLibraryMapped()) << "this test program must not link libjpeg";
+    const TDecodedScheme scheme = LoadBricksScheme(QDir(ShippedBricks).filePath("Scheme01.brk"));
+    EXPECT_FALSE(scheme.Pictures[0].isNull());
+    EXPECT_FALSE(JpegLibraryMapped());
+    const QByteArray jpeg = EncodeJpeg(scheme.Pictures[0]);
+    EXPECT_EQ(DecodeJpeg(jpeg).size(), scheme.Pictures[0].size());
+    EXPECT_FALSE(JpegLibraryMapped());
+    {
+        const TJpegHold hold;
+        EXPECT_TRUE(JpegLibraryMapped());
+        const TJpegHold inner;
+        EXPECT_EQ(JpegPictureSize(jpeg), scheme.Pictures[0].size());
+        EXPECT_TRUE(JpegLibraryMapped());
+    }
+    EXPECT_FALSE(JpegLibraryMapped());
 }
