@@ -16,10 +16,13 @@
 #include "audio/Sound.h"
 #include "champions/BPList.h"
 #include "champions/SendResult.h"
+#include "render/Jpeg.h"
 #include "tools/BFBuilder.h"
 #include "tools/BrikkamoHelp.h"
 #include "tools/MyAbout.h"
 #include "tools/Options.h"
+
+#include <optional>
 
 TMainForm* MainForm = nullptr;
 TOptionsForm* OptionsForm = nullptr;
@@ -143,6 +146,16 @@ bool CreateProgramWindows() {
     SplashForm->show();
     SplashForm->repaint();
     TraceStartup("splash shown");
+    // libjpeg for the scheme's pictures is opened before the sound library
+    // starts loading on its worker: opened after, it would wait for all of
+    // that loading, which holds the dynamic loader's lock. Let go once the
+    // pictures are read.
+    std::optional<TJpegHold> pictures;
+    try {
+        pictures.emplace();
+    } catch (const EJpegError&) {
+        // the scheme's loading reports it
+    }
     // The sound library loads on a worker while the windows are made.
     PrepareSoundDevice();
 
@@ -165,6 +178,7 @@ bool CreateProgramWindows() {
         return false;
     }
     TraceStartup("main window start-up done");
+    pictures.reset();
 
     // The details are read now, once the settings are open, so the window
     // shows what the file held at start however late it is first opened.
