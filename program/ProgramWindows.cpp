@@ -22,6 +22,9 @@
 #include "tools/MyAbout.h"
 #include "tools/Options.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <optional>
 
 TMainForm* MainForm = nullptr;
@@ -36,6 +39,9 @@ TSendResultForm* SendResultForm = nullptr;
 void (*BeforeFirstUse)(const char* window) = nullptr;
 
 namespace {
+
+// libjpeg, held through start-up's reading of the scheme.
+std::optional<TJpegHold> StartupPictures;
 
 // The last result handed over, kept for a send-result window not made yet.
 struct TResult {
@@ -148,11 +154,9 @@ bool CreateProgramWindows() {
     TraceStartup("splash shown");
     // libjpeg for the scheme's pictures is opened before the sound library
     // starts loading on its worker: opened after, it would wait for all of
-    // that loading, which holds the dynamic loader's lock. Let go once the
-    // pictures are read.
-    std::optional<TJpegHold> pictures;
+    // that loading, which holds the dynamic loader's lock.
     try {
-        pictures.emplace();
+        StartupPictures.emplace();
     } catch (const EJpegError&) {
         // the scheme's loading reports it
     }
@@ -178,7 +182,10 @@ bool CreateProgramWindows() {
         return false;
     }
     TraceStartup("main window start-up done");
-    pictures.reset();
+    // Let go once start-up's loading is over: closing a library waits for
+    // any library being opened, and the synthesizer's opens on its worker
+    // for some tens of milliseconds after the main window shows.
+    QTimer::singleShot(1000, qApp, [] { StartupPictures.reset(); });
 
     // The details are read now, once the settings are open, so the window
     // shows what the file held at start however late it is first opened.
@@ -194,6 +201,7 @@ bool CreateProgramWindows() {
 }
 
 void DestroyProgramWindows() {
+    StartupPictures.reset();
     // The later windows first (those never opened were never made); the main
     // window frees the game and the settings.
     delete SplashForm;
