@@ -60,16 +60,15 @@ int main(int argc, char* argv[]) {
     TFontWarmup fonts;
     QApplication app(argc, argv);
     TraceStartup("application made");
-    fonts.ListQtFonts();
     app.setApplicationName(QStringLiteral("Brikkamo"));
 
     // Names that slip through relative still find the shipped data, wherever
     // the program was started from.
     QDir::setCurrent(Paths().DataFolder);
 
-    const bool windowsMade = CreateProgramWindows();
-    fonts.Wait();  // before the application object can go
-    if (!windowsMade) return 0;
+    fonts.Wait();
+    TraceStartup("fonts read");
+    if (!CreateProgramWindows()) return 0;
     MainForm->show();
     TraceStartup("main window shown");
 
