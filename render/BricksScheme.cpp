@@ -114,7 +114,10 @@ TDecodedScheme DecodeBricksScheme(const QByteArray& file, const QString& fileNam
     try {
         library.emplace();
     } catch (const EJpegError& e) {
-        Refuse(fileName, QString::fromLocal8Bit(e.what()));
+        // Not the file's fault: say so.
+        throw EBricksSchemeError(QStringLiteral("The bricks scheme file \"%1\" cannot be read: %2.")
+                                     .arg(fileName, QString::fromLocal8Bit(e.what()))
+                                     .toStdString());
     }
     for (int i = 0; i < SchemePictureCount; ++i) {
         try {

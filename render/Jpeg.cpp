@@ -35,6 +35,7 @@ struct TJpegApi {
 std::mutex LibraryLock;  // guards Holds, Library and Jpeg's filling and emptying
 int Holds = 0;
 void* Library = nullptr;
+std::string LibraryFile = JpegLibraryName;
 // Read without the lock by a holder: it is filled before the first hold
 // returns and emptied only after the last one ends.
 TJpegApi Jpeg;
@@ -44,7 +45,7 @@ TJpegApi Jpeg;
 TJpegHold::TJpegHold() {
     const std::lock_guard<std::mutex> guard(LibraryLock);
     if (Holds == 0) {
-        Library = dlopen(JpegLibraryName, RTLD_NOW | RTLD_LOCAL);
+        Library = dlopen(LibraryFile.c_str(), RTLD_NOW | RTLD_LOCAL);
         bool complete = Library != nullptr;
         if (complete) {
 #define JPEG_FIND(name)                                                     \
@@ -57,10 +58,15 @@ TJpegHold::TJpegHold() {
             if (Library) dlclose(Library);
             Library = nullptr;
             Jpeg = {};
-            throw EJpegError(std::string("the JPEG library ") + JpegLibraryName + " cannot be loaded");
+            throw EJpegError("the JPEG library " + LibraryFile + " cannot be loaded");
         }
     }
     ++Holds;
+}
+
+void SetJpegLibrary(const std::string& fileName) {
+    const std::lock_guard<std::mutex> guard(LibraryLock);
+    LibraryFile = fileName.empty() ? std::string(JpegLibraryName) : fileName;
 }
 
 TJpegHold::~TJpegHold() {

@@ -50,6 +50,9 @@ QSize JpegPictureSize(const QByteArray& data);
 QByteArray EncodeJpeg(const QImage& image, int quality = 90);
 
 inline constexpr char JpegLibraryName[] = "libjpeg.so.62";
+// For tests: the file opened instead of JpegLibraryName (empty: that one),
+// taking effect at the next first hold.
+void SetJpegLibrary(const std::string& fileName);
 
 // libjpeg is loaded while a hold lasts and let go with the last one: once a
 // scheme's pictures are read, nothing needs its half a megabyte of pages until

@@ -368,3 +368,25 @@ TEST(JpegLibrary, IsLoadedOnlyWhilePicturesAreReadOrWritten) {
     }
     EXPECT_FALSE(JpegLibraryMapped());
 }
+
+// Without libjpeg a scheme is refused with the file and the reason (not as
+// damaged), and pictures are refused as faults; once it can be loaded again, all reads.
+TEST(JpegLibrary, AMissingLibraryIsAFaultNamedInTheRefusal) {
+    const QString path = QDir(ShippedBricks).filePath("Scheme01.brk");
+    SetJpegLibrary("libjpeg-missing.so.0");
+    try {
+        LoadBricksScheme(path);
+        ADD_FAILURE() << "a scheme was read without libjpeg";
+    } catch (const EBricksSchemeError& e) {
+        const QString message = QString::fromLocal8Bit(e.what());
+        EXPECT_TRUE(message.contains("Scheme01.brk")) << e.what();
+        EXPECT_TRUE(
+            message.contains("cannot be read: the JPEG library libjpeg-missing.so.0 cannot be loaded"))
+            << e.what();
+        EXPECT_FALSE(message.contains("damaged")) << e.what();
+    }
+    EXPECT_THROW(EncodeJpeg(QImage(8, 8, QImage::Format_RGB32)), EJpegError);
+    EXPECT_FALSE(JpegLibraryMapped());
+    SetJpegLibrary({});
+    EXPECT_FALSE(LoadBricksScheme(path).Pictures[0].isNull());
+}
