@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <thread>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -89,20 +91,21 @@ std::vector<THooks> InLayerOrder() {
     return hooks;
 }
 
-}  // namespace
+// A device opened and paused, or none (Device 0).
+struct TOpened {
+    const TSdl* Api = nullptr;
+    SDL_AudioDeviceID Device = 0;
+    int Rate = 0;
+};
 
-void AddDeviceHooks(TAudioLayer layer, std::function<void()> opened, std::function<void()> closing) {
-    Hooks().push_back({layer, std::move(opened), std::move(closing)});
-}
-
-void PrepareSoundDevice() { OpenSdlAhead(); }
-
-bool OpenSoundDevice() {
-    if (DeviceOpen) return true;
+// Loads SDL, starts its audio and opens the device, paused. SDL's start-up
+// is the slow part (its libraries, the sound server's connection, a session
+// bus it may launch), so start-up does this on a worker.
+TOpened OpenPaused() {
     const TSdl* sdl = Sdl();
-    if (!sdl) return false;
+    if (!sdl) return {};
     sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {};
     // Two channels always: the music is rendered as interleaved stereo.
     SDL_AudioSpec wanted{}, got{};
     wanted.freq = 44100;
@@ -110,26 +113,74 @@ bool OpenSoundDevice() {
     wanted.channels = 2;
     wanted.samples = 1024;
     wanted.callback = Mix;
-    Api = sdl;
-    Device = sdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (Device == 0) {
+    const SDL_AudioDeviceID device =
+        sdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
         sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return {};
     }
-    Rate = got.freq;
+    return {sdl, device, got.freq};
+}
+
+void ClosePaused(const TOpened& opened) {
+    if (!opened.Device) return;
+    opened.Api->SDL_CloseAudioDevice(opened.Device);
+    opened.Api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The opening started ahead; joined at the latest when the program ends.
+struct TAhead {
+    std::thread Thread;
+    TOpened Result;
+    ~TAhead() {
+        if (Thread.joinable()) Thread.join();
+    }
+} Ahead;
+
+void CloseWhenTheApplicationEnds() {
+    static bool registered = false;
+    if (!registered && QCoreApplication::instance()) {
+        qAddPostRoutine(CloseSoundDevice);
+        registered = true;
+    }
+}
+
+}  // namespace
+
+void AddDeviceHooks(TAudioLayer layer, std::function<void()> opened, std::function<void()> closing) {
+    Hooks().push_back({layer, std::move(opened), std::move(closing)});
+}
+
+void PrepareSoundDevice() {
+    if (DeviceOpen || Ahead.Thread.joinable()) return;
+    Ahead.Thread = std::thread([] { Ahead.Result = OpenPaused(); });
+    CloseWhenTheApplicationEnds();
+}
+
+bool OpenSoundDevice() {
+    if (DeviceOpen) return true;
+    TOpened opened;
+    if (Ahead.Thread.joinable()) {
+        Ahead.Thread.join();
+        opened = std::exchange(Ahead.Result, TOpened{});
+    } else {
+        opened = OpenPaused();
+    }
+    if (!opened.Device) return false;
+    Api = opened.Api;
+    Device = opened.Device;
+    Rate = opened.Rate;
     DeviceOpen = true;
-    sdl->SDL_PauseAudioDevice(Device, 0);
+    Api->SDL_PauseAudioDevice(Device, 0);
     for (const THooks& h : InLayerOrder())
         if (h.Opened) h.Opened();
-    static bool cleanupRegistered = false;
-    if (!cleanupRegistered && QCoreApplication::instance()) {
-        qAddPostRoutine(CloseSoundDevice);
-        cleanupRegistered = true;
-    }
+    CloseWhenTheApplicationEnds();
     return true;
 }
 
 void CloseSoundDevice() {
+    if (Ahead.Thread.joinable()) Ahead.Thread.join();
+    ClosePaused(std::exchange(Ahead.Result, TOpened{}));
     if (!DeviceOpen) return;
     // The music first: its player renders with the synthesizer.
     std::vector<THooks> hooks = InLayerOrder();

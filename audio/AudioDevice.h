@@ -8,15 +8,17 @@
 #include <cstdint>
 #include <functional>
 
-// Starts loading what the device needs on a worker thread, so that opening it
-// later waits less; optional.
+// Starts opening the device on a worker thread (SDL loaded, its audio started,
+// the device opened and kept silent), so that OpenSoundDevice later only
+// takes it; optional.
 void PrepareSoundDevice();
-// Opens the audio device once per run; false when there is no wave output
-// device (then sound and music stay off for the whole run, silently). Runs
-// the opening hooks, the lowest layer first.
+// Opens the audio device once per run, or takes the one prepared; false when
+// there is no wave output device (then sound and music stay off for the whole
+// run, silently). Runs the opening hooks on the calling thread, the lowest
+// layer first.
 bool OpenSoundDevice();
-// Runs the closing hooks, the highest layer first, then closes the device;
-// OpenSoundDevice may open it again. Runs by itself when the application
+// Runs the closing hooks, the highest layer first, then closes the device
+// (also one prepared and never taken); OpenSoundDevice may open it again. Runs by itself when the application
 // object goes away.
 void CloseSoundDevice();
 // The mixer's output rate while the device is open, else 0.

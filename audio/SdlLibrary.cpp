@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -13,21 +12,7 @@ bool Tried = false;
 TSdl Found;
 bool Complete = false;
 
-// The worker that opens the library ahead of the device; joined before the
-// program ends, whether or not the device was ever opened.
-struct TOpener {
-    std::thread Thread;
-    ~TOpener() {
-        if (Thread.joinable()) Thread.join();
-    }
-} Opener;
-
 }  // namespace
-
-void OpenSdlAhead() {
-    if (Opener.Thread.joinable()) return;
-    Opener.Thread = std::thread([] { Sdl(); });
-}
 
 const TSdl* Sdl() {
     const std::lock_guard<std::mutex> hold(Lock);

@@ -1,5 +1,5 @@
 #pragma once
-// SDL, opened at run time when the audio device first opens: the libraries it
+// SDL, opened at run time when the audio device is first opened: the libraries it
 // brings (the sound servers, their codecs, the display back ends it also
 // supports) are then loaded after the window is up instead of before the
 // program starts.
@@ -37,10 +37,6 @@ inline constexpr char SdlLibraryName[] = "libSDL2-2.0.so.0";
 // be opened or lacks one of them (then there is no sound, as with no device).
 // Safe from any thread.
 const TSdl* Sdl();
-
-// Starts opening the library on a worker thread, so that the device's opening
-// finds it loaded (the loading takes about 10 ms); the first Sdl() waits for it.
-void OpenSdlAhead();
 
 // Another library file to open instead, before the first call (tests).
 void SetSdlLibrary(const QByteArray& fileName);

@@ -160,7 +160,7 @@ bool CreateProgramWindows() {
     } catch (const EJpegError&) {
         // the scheme's loading reports it
     }
-    // The sound library loads on a worker while the windows are made.
+    // The sound device opens on a worker while the windows are made.
     PrepareSoundDevice();
 
     OptionsForm = new TOptionsForm();

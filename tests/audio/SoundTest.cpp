@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,47 @@ TEST_F(SoundTest, WithoutTheSdlLibraryThereIsNoSound) {
     EXPECT_TRUE(OpenSoundDevice());
     EXPECT_TRUE(LoadSoundFile(Shipped));
     CloseSoundDevice();
+}
+
+// Start-up opens the device ahead on a worker. The opening takes that device
+// and runs the layers' hooks on its own thread; a device prepared and never
+// taken closes with the rest (the disk driver, unthrottled, would otherwise
+// go on writing its silence).
+TEST_F(SoundTest, ADevicePreparedAheadIsTakenOrClosed) {
+    static std::thread::id hookThread;
+    static int hookRuns = 0;
+    AddDeviceHooks(
+        TAudioLayer::Music,
+        [] {
+            hookThread = std::this_thread::get_id();
+            ++hookRuns;
+        },
+        nullptr);
+    CloseSoundDevice();
+
+    PrepareSoundDevice();
+    EXPECT_EQ(SoundDeviceRate(), 0);  // not open until taken
+    ASSERT_TRUE(OpenSoundDevice());
+    EXPECT_EQ(SoundDeviceRate(), Rate);
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_EQ(hookThread, std::this_thread::get_id());
+    ASSERT_TRUE(LoadSoundFile(Shipped));
+    PlaySoundEffect(DropSound, true);
+    EXPECT_GT(LoudFrames(), 1000);
+
+    PrepareSoundDevice();
+    CloseSoundDevice();
+    EXPECT_EQ(SoundDeviceRate(), 0);
+    const qint64 written = QFileInfo(Output).size();
+    Pause(100);
+    EXPECT_EQ(QFileInfo(Output).size(), written);
+    EXPECT_EQ(hookRuns, 1);
+
+    SetSdlLibrary("libSDL2-brikkamo-missing.so.0");
+    PrepareSoundDevice();
+    EXPECT_FALSE(OpenSoundDevice());
+    EXPECT_EQ(SoundDeviceRate(), 0);
+    SetSdlLibrary({});
 }
 
 TEST_F(SoundTest, ShortOrBrokenFilesCountAsMissing) {
