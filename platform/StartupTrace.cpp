@@ -44,6 +44,17 @@ double ResidentMb() {
     return read ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : -1;
 }
 
+// How long the calling thread has waited, runnable, for a processor: the part
+// of a step's wall time that was the scheduler's rather than a wait of its own.
+double QueuedMs() {
+    std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!f) return -1;
+    unsigned long long running = 0, queued = 0;
+    const bool read = std::fscanf(f, "%llu %llu", &running, &queued) == 2;
+    std::fclose(f);
+    return read ? double(queued) / 1e6 : -1;
+}
+
 }  // namespace
 
 void TraceStartup(const char* step, int value) {
@@ -61,10 +72,11 @@ void TraceStartup(const char* step, int value) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     const double cpuMs = double(cpu.tv_sec) * 1000.0 + double(cpu.tv_nsec) / 1e6;
     const double now = BootMs() - start;
+    const double queued = QueuedMs();
     if (value < 0)
-        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f, resident %5.1f MB)  %s\n", now, cpuMs,
-                     ResidentMb(), step);
+        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f, queued %5.1f, resident %5.1f MB)  %s\n", now,
+                     cpuMs, queued, ResidentMb(), step);
     else
-        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f, resident %5.1f MB)  %s %d\n", now, cpuMs,
-                     ResidentMb(), step, value);
+        std::fprintf(stderr, "startup %8.1f ms (thread %6.1f, queued %5.1f, resident %5.1f MB)  %s %d\n", now,
+                     cpuMs, queued, ResidentMb(), step, value);
 }

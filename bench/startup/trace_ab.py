@@ -20,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-LINE = re.compile(r"^startup\s+([\d.]+) ms \(thread\s+([\d.]+), resident\s+([\d.]+) MB\)\s+(.*)$")
+LINE = re.compile(r"^startup\s+([\d.]+) ms \(thread\s+([\d.]+), queued\s+([-\d.]+), resident\s+([\d.]+) MB\)\s+(.*)$")
 
 
 def one_start(folder, scratch, runtime):
@@ -36,8 +36,8 @@ def one_start(folder, scratch, runtime):
     steps = {}
     for line in done.stderr.splitlines():
         m = LINE.match(line.strip())
-        if m and m.group(4) not in steps:
-            steps[m.group(4)] = (float(m.group(1)), float(m.group(2)))
+        if m and m.group(5) not in steps:
+            steps[m.group(5)] = (float(m.group(1)), float(m.group(2)), float(m.group(3)))
     return steps
 
 
@@ -67,12 +67,14 @@ def main():
         values = [s[name][column] for s in seen[i][1:] if name in s]
         return statistics.median(values) if values else float("nan")
 
-    print(f"medians of {starts} alternating starts, ms since the process began (wall / thread)")
+    print(f"medians of {starts} alternating starts, ms since the process began")
+    print("  (wall; the thread's processor time; its time queued for a processor)")
     print(f"  A = {folders[0]}\n  B = {folders[1]}")
-    print(f"{'step':34} {'A wall':>8} {'A thr':>7} {'B wall':>8} {'B thr':>7} {'B-A wall':>9}")
+    print(f"{'step':30} {'A wall':>7} {'A thr':>6} {'A q':>5} {'B wall':>7} {'B thr':>6} {'B q':>5} {'B-A wall':>9}")
     for name in order:
-        a, at, b, bt = median(0, name, 0), median(0, name, 1), median(1, name, 0), median(1, name, 1)
-        print(f"{name:34} {a:8.1f} {at:7.1f} {b:8.1f} {bt:7.1f} {b - a:+9.1f}")
+        a, at, aq = (median(0, name, c) for c in range(3))
+        b, bt, bq = (median(1, name, c) for c in range(3))
+        print(f"{name:30} {a:7.1f} {at:6.1f} {aq:5.1f} {b:7.1f} {bt:6.1f} {bq:5.1f} {b - a:+9.1f}")
     return 0
 
 
