@@ -136,11 +136,13 @@ bool IsWaveImage(const char* data, int length) {
 
 void RunningKey(QByteArray& buffer, int direction) {
     const qsizetype end = std::min<qsizetype>(buffer.size(), SoundFileSize);
+    if (end <= SoundHeaderSize) return;
+    // The key comes round every 256 bytes: one turn of it, then an add per byte.
+    uint8_t turn[256];
+    for (int k = 0; k < 256; ++k) turn[k] = uint8_t(direction * ((k & 1) ? -k : k));
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     uint8_t k = 0x4B;
-    for (qsizetype i = SoundHeaderSize; i < end; ++i, ++k) {
-        const int step = (k & 1) ? -k : k;
-        buffer[i] = char(uint8_t(uint8_t(buffer[i]) + direction * step));
-    }
+    for (qsizetype i = SoundHeaderSize; i < end; ++i, ++k) bytes[i] = uint8_t(bytes[i] + turn[k]);
 }
 
 // One channel, on every opening of the device; the effects go before it closes.
