@@ -130,4 +130,14 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& reason
     return true;
 }
 
+bool WholeFileReplaceable(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 &&
+        (!S_ISREG(st.st_mode) || ::access(native.constData(), W_OK) != 0))
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(folder.constData(), W_OK) == 0;
+}
+
 void SetSaveSpaceForTests(qint64 bytes) { SaveSpace = bytes; }

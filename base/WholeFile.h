@@ -29,6 +29,11 @@ TWholeRead ReadWholeRegularFile(const QString& path, qint64 maxBytes);
 // read-only or not a regular file. False with the reason when nothing changed.
 bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& reason);
 
+// Whether SaveWholeFile could replace path as far as can be told without
+// writing: the target, if there, is a regular file that may be written, and
+// its folder takes the temporary file.
+bool WholeFileReplaceable(const QString& path);
+
 // For tests: while not negative, a save writes at most this many bytes and then
 // fails as on a full disk. -1 turns it off.
 void SetSaveSpaceForTests(qint64 bytes);

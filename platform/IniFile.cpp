@@ -91,6 +91,7 @@ TSpan FindSection(const QStringList& lines, const QString& section) {
 
 struct TIniFile::TParsed {
     TStamp Stamp;
+    QByteArray Bytes;         // the file's content as read or written
     QList<QByteArray> Lines;  // without their line ends, bytes as stored
     QStringList Texts;        // the same lines decoded
     bool Crlf = false;        // the file ends its lines with CR LF
@@ -125,6 +126,7 @@ bool Settled(const timespec& modified) {
 }  // namespace
 
 void TIniFile::Parse(TParsed& parsed, const QByteArray& bytes) {
+    parsed.Bytes = bytes;
     QList<QByteArray>& lines = parsed.Lines;
     lines = bytes.split('\n');
     // One byte is one character in the code page, so the text decoded once
@@ -243,6 +245,13 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QByteArray data;
     for (const QByteArray& line : lines) data += line + eol;
 
+    // The same bytes again (start-up writes back what it read): the file stays,
+    // without a replacement and its sync to the disk, but a file that could not
+    // be replaced is reported as the write would have been.
+    if (!InMemory && parsed.Stamp.Exists && data == parsed.Bytes) {
+        if (!WholeFileReplaceable(Path)) throw refused;
+        return;
+    }
     Store(data);
 }
 

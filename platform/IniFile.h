@@ -1,8 +1,9 @@
 #pragma once
 // The settings file: an initialisation file of [sections] and key=value lines in
 // Windows-1251. Names are compared without regard to letter case, a missing key
-// or file gives the caller's default, and every write reaches the disk at once,
-// replacing the file whole so a crash or a full disk never leaves half a file.
+// or file gives the caller's default, and every write that changes the file
+// reaches the disk at once, replacing it whole so a crash or a full disk never
+// leaves half a file.
 // The file is parsed once per change, not once per key read.
 
 #include <QByteArray>

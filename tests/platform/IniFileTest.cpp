@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -140,15 +141,45 @@ TEST_F(IniFileTest, ARefusedWriteThrowsWithTheFullPathAndKeepsTheFile) {
         TReadOnly guard(folder ? Dir.path() : Path);
         if (!guard.Refuses()) GTEST_SKIP() << "this system lets every write through";
         EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 3);  // reading goes on
-        try {
-            ini.WriteInteger("General", "Size", 5);
-            ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), ("Unable to write to " + Path).toStdString());
+        for (int size : {5, 3}) {                             // a change, and the value the file holds
+            try {
+                ini.WriteInteger("General", "Size", size);
+                ADD_FAILURE() << "no error writing " << size;
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), ("Unable to write to " + Path).toStdString());
+            }
         }
         EXPECT_EQ(Bytes(), before);
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"Brikkamo.ini"});
     }
+}
+
+// Start-up writes back values the file already holds: those bytes again leave
+// the file in place, not replaced and synced anew; a change replaces it.
+TEST_F(IniFileTest, WritingWhatTheFileHoldsLeavesItInPlace) {
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(Path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const QByteArray held = "[General]\r\nSize=3\r\nGame type=Brikka\r\n";
+    Put(held);
+    const ino_t first = inode();
+    TIniFile ini(Path);
+    ini.WriteString("general", "GAME TYPE", "Brikka");
+    ini.WriteInteger("General", "Size", 3);
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(Bytes(), held);
+
+    ini.WriteInteger("General", "Size", 4);
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(Bytes(), "[General]\r\nSize=4\r\nGame type=Brikka\r\n");
+
+    // Lines the writer would end differently are a change, and written.
+    Put("[General]\nSize=4");
+    const ino_t unended = inode();
+    TIniFile(Path).WriteInteger("General", "Size", 4);
+    EXPECT_NE(inode(), unended);
+    EXPECT_EQ(Bytes(), "[General]\nSize=4\n");
 }
 
 // A first start fills the new file in one replacement: byte for byte what the
@@ -209,6 +240,7 @@ TEST(IniFileFullDisk, AFailedWriteThrowsAndKeepsTheWholeOldFile) {
         TIniFile ini(path);
         EXPECT_EQ(ini.ReadInteger("General", "Size", 1), 3);
         disk.Fill();
+        ini.WriteInteger("General", "Size", 3);  // no change: nothing to refuse
         try {
             ini.WriteString("General", "City", QString(5000, QLatin1Char('m')));
             ADD_FAILURE() << "no error";
