@@ -69,6 +69,9 @@ public:
     // The start-up work. EndProgram when play is impossible (no bricks, or an
     // error before the well could be set up); the message has been shown then.
     TStartup FormCreate();
+    // Starts reading the bricks scheme FormCreate will load first, on a
+    // worker, so that its loading finds the pictures decoded.
+    static void PrefetchStartupScheme();
 
     // Handlers.
     void Timer1Timer();

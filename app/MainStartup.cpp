@@ -17,6 +17,7 @@
 #include "engine/MathBrikkaUnit.h"
 #include "base/Random.h"
 #include "base/SettingsKeys.h"
+#include "render/BricksScheme.h"
 #include "render/GraphBrikkaUnit.h"
 #include "cipher/RsaLib.h"
 
@@ -53,7 +54,34 @@ int LoadFirstReadableScheme(TGraphBrikka* game, const QStringList& schemes, int 
     return -1;
 }
 
+// The scheme to load first: the one the settings name (in any letter case),
+// else the first found.
+int ChosenScheme(const QStringList& schemes, const QString& saved) {
+    for (int i = 0; i < schemes.size(); ++i)
+        if (schemes[i].compare(saved, Qt::CaseInsensitive) == 0) return i;
+    return 0;
+}
+
+QStringList BricksSchemes() {
+    // Sorted by name, so "the first file found" is the same on every start.
+    return MergedEntries(Paths().BricksFolders(), {QStringLiteral("*.brk")}, QDir::Files | QDir::Readable);
+}
+
 }  // namespace
+
+void TMainForm::PrefetchStartupScheme() {
+    PrefetchBricksScheme([] {
+        const TPaths& paths = Paths();
+        const QStringList schemes = BricksSchemes();
+        if (schemes.isEmpty()) return QString();
+        // A first start loads the scheme its new settings name.
+        const QString saved = QFileInfo::exists(paths.SettingsFile)
+                                  ? TIniFile(paths.SettingsFile, true)
+                                        .ReadString(General, SettingsKey::BricksScheme.Name, QString())
+                                  : QString::fromLatin1(SettingsKey::BricksScheme.Words);
+        return paths.BricksFile(schemes[ChosenScheme(schemes, saved)]);
+    });
+}
 
 void TMainForm::WriteDefaultSettings() {
     // One replacement of the file instead of one per key: each is a disk sync.
@@ -107,22 +135,15 @@ void TMainForm::StartupSteps(bool& boardReady) {
             Platform().ShowMessage(QStringLiteral("[Bricks] directory is not found."));
             throw TEndProgram();
         }
-        // Sorted by name, so "the first file found" is the same on every start.
-        const QStringList schemes =
-            MergedEntries(paths.BricksFolders(), {QStringLiteral("*.brk")}, QDir::Files | QDir::Readable);
+        const QStringList schemes = BricksSchemes();
         if (schemes.isEmpty()) {
             Platform().ShowMessage(QStringLiteral("[Bricks\\*.brk] files is not found."));
             throw TEndProgram();
         }
         TStartupOptions& options = Windows->StartupOptions();
         options.OfferBricksSchemes(schemes);
-        const QString saved = Settings->ReadString(General, SettingsKey::BricksScheme.Name, QString());
-        int chosen = 0;
-        for (int i = 0; i < schemes.size(); ++i)
-            if (schemes[i].compare(saved, Qt::CaseInsensitive) == 0) {
-                chosen = i;
-                break;
-            }
+        const int chosen =
+            ChosenScheme(schemes, Settings->ReadString(General, SettingsKey::BricksScheme.Name, QString()));
         QString author;
         const int loaded = LoadFirstReadableScheme(Game, schemes, chosen, author);
         if (loaded < 0) throw TEndProgram();

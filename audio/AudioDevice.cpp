@@ -1,6 +1,7 @@
 #include "audio/AudioDevice.h"
 
 #include "audio/SdlLibrary.h"
+#include "platform/StartupTrace.h"
 
 #include <QCoreApplication>
 
@@ -104,8 +105,10 @@ struct TOpened {
 TOpened OpenPaused() {
     const TSdl* sdl = Sdl();
     if (!sdl) return {};
+    TraceStartup("sound library loaded");
     sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {};
+    TraceStartup("sound library started");
     // Two channels always: the music is rendered as interleaved stereo.
     SDL_AudioSpec wanted{}, got{};
     wanted.freq = 44100;
@@ -119,6 +122,7 @@ TOpened OpenPaused() {
         sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return {};
     }
+    TraceStartup("sound device ready");
     return {sdl, device, got.freq};
 }
 

@@ -16,6 +16,7 @@
 #include "audio/Sound.h"
 #include "champions/BPList.h"
 #include "champions/SendResult.h"
+#include "render/BricksScheme.h"
 #include "render/Jpeg.h"
 #include "tools/BFBuilder.h"
 #include "tools/BrikkamoHelp.h"
@@ -160,7 +161,9 @@ bool CreateProgramWindows() {
     } catch (const EJpegError&) {
         // the scheme's loading reports it
     }
-    // The sound device opens on a worker while the windows are made.
+    // The scheme's pictures are decoded, and the sound device opens, on
+    // workers while the windows are made.
+    TMainForm::PrefetchStartupScheme();
     PrepareSoundDevice();
 
     OptionsForm = new TOptionsForm();
@@ -201,6 +204,7 @@ bool CreateProgramWindows() {
 }
 
 void DestroyProgramWindows() {
+    WaitForBricksSchemePrefetch();
     StartupPictures.reset();
     // The later windows first (those never opened were never made); the main
     // window frees the game and the settings.

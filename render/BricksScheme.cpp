@@ -5,7 +5,12 @@
 #include "render/Jpeg.h"
 #include "render/StreamBytes.h"
 
+#include <QFile>
+
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -131,6 +136,59 @@ TDecodedScheme DecodeBricksScheme(const QByteArray& file, const QString& fileNam
     return out;
 }
 
+namespace {
+
+struct TPrefetch {
+    std::mutex Lock;  // over Worker's start and join
+    std::thread Worker;
+    // Written by the worker, read after it is joined.
+    QString File;
+    QByteArray Bytes;  // what was decoded
+    std::optional<TDecodedScheme> Scheme;
+
+    void Join() {
+        const std::lock_guard<std::mutex> guard(Lock);
+        if (Worker.joinable()) Worker.join();
+    }
+    ~TPrefetch() { Join(); }
+} Prefetch;
+
+// The prefetched scheme when it was decoded from fileName's bytes as they are
+// now; the prefetch is spent either way.
+std::optional<TDecodedScheme> TakePrefetched(const QString& fileName, const QByteArray& bytes) {
+    Prefetch.Join();
+    std::optional<TDecodedScheme> scheme = std::exchange(Prefetch.Scheme, std::nullopt);
+    const QString file = std::exchange(Prefetch.File, QString());
+    const QByteArray decoded = std::exchange(Prefetch.Bytes, QByteArray());
+    if (!scheme || file != fileName || decoded != bytes) return {};
+    return scheme;
+}
+
+}  // namespace
+
+void PrefetchBricksScheme(std::function<QString()> fileName) {
+    const std::lock_guard<std::mutex> guard(Prefetch.Lock);
+    if (Prefetch.Worker.joinable()) return;
+    Prefetch.Scheme.reset();
+    Prefetch.File.clear();
+    Prefetch.Bytes.clear();
+    Prefetch.Worker = std::thread([fileName = std::move(fileName)] {
+        try {
+            const QString file = fileName();
+            if (file.isEmpty()) return;
+            const TWholeRead read = ReadWholeRegularFile(file, SchemeMaxFileBytes);
+            if (read.Status != TReadStatus::Ok) return;
+            Prefetch.Scheme = DecodeBricksScheme(read.Bytes, file);
+            Prefetch.File = file;
+            Prefetch.Bytes = read.Bytes;
+        } catch (...) {
+            // the loading meets the fault itself and reports it
+        }
+    });
+}
+
+void WaitForBricksSchemePrefetch() { Prefetch.Join(); }
+
 TDecodedScheme LoadBricksScheme(const QString& fileName) {
     const TWholeRead read = ReadWholeRegularFile(fileName, SchemeMaxFileBytes);
     if (read.Status == TReadStatus::TooLarge)
@@ -139,5 +197,8 @@ TDecodedScheme LoadBricksScheme(const QString& fileName) {
         throw EBricksSchemeError(QStringLiteral("Cannot open the bricks scheme file \"%1\": %2.")
                                      .arg(fileName, read.Reason)
                                      .toStdString());
+    // Read ahead from these same bytes: decoded already.
+    if (std::optional<TDecodedScheme> prefetched = TakePrefetched(fileName, read.Bytes))
+        return std::move(*prefetched);
     return DecodeBricksScheme(read.Bytes, fileName);
 }

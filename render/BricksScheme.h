@@ -4,6 +4,7 @@
 // adjusted byte by byte and reversed.
 
 #include <array>
+#include <functional>
 #include <stdexcept>
 
 #include <QByteArray>
@@ -57,3 +58,13 @@ TSchemeContents ParseBricksScheme(const QByteArray& file, const QString& fileNam
 TDecodedScheme LoadBricksScheme(const QString& fileName);
 // The same on bytes already read.
 TDecodedScheme DecodeBricksScheme(const QByteArray& file, const QString& fileName);
+
+// Start-up reads the scheme in play on a worker while its windows are made:
+// the worker asks fileName which file that is, then reads and decodes it. The
+// next LoadBricksScheme, reading the file as always, takes the pictures when
+// it is that file and its bytes are those decoded; otherwise, and after a fault
+// (which that loading then meets and reports itself), it decodes what it read.
+// One file, once.
+void PrefetchBricksScheme(std::function<QString()> fileName);
+// Waits for the worker; what it decoded stays for the next loading.
+void WaitForBricksSchemePrefetch();

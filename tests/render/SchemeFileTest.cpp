@@ -298,6 +298,83 @@ TEST(SchemeFile, OnlyARegularFileWithinTheFormatsSizeIsRead) {
     }
 }
 
+// Start-up reads the scheme in play ahead, on a worker. The next loading takes
+// those pictures only for that file holding the bytes decoded, and only once;
+// with the JPEG library gone, a loading that succeeds took them, one that has
+// to decode is refused.
+TEST(SchemePrefetch, TheLoadingTakesThePicturesOnlyForTheBytesDecoded) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Play.brk");
+    const QString otherPath = dir.filePath("Other.brk");
+    TSchemeJpegs reversed = RealJpegs();
+    std::reverse(reversed.begin(), reversed.end());
+    const QByteArray first = WriteBricksScheme("First", RealJpegs());
+    const QByteArray second = WriteBricksScheme("Other", reversed);  // the same size
+    ASSERT_EQ(first.size(), second.size());
+    const TDecodedScheme firstDecoded = DecodeBricksScheme(first, path);
+    const TDecodedScheme secondDecoded = DecodeBricksScheme(second, path);
+    const auto put = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);  // in place: the same file, rewritten
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.write(bytes) == bytes.size());
+    };
+    const auto same = [](const TDecodedScheme& a, const TDecodedScheme& b) {
+        return a.Author == b.Author && a.Pictures == b.Pictures;
+    };
+    const auto prefetch = [](const QString& file) {
+        PrefetchBricksScheme([file] { return file; });
+        WaitForBricksSchemePrefetch();
+    };
+    struct TNoJpeg {
+        TNoJpeg() { SetJpegLibrary("libjpeg-brikkamo-missing.so.62"); }
+        ~TNoJpeg() { SetJpegLibrary({}); }
+    };
+    put(path, first);
+    put(otherPath, second);
+
+    prefetch(path);
+    {
+        TNoJpeg gone;
+        EXPECT_TRUE(same(LoadBricksScheme(path), firstDecoded));
+        EXPECT_THROW(LoadBricksScheme(path), EBricksSchemeError);  // spent
+    }
+
+    prefetch(path);
+    put(path, second);
+    EXPECT_TRUE(same(LoadBricksScheme(path), secondDecoded));
+
+    prefetch(otherPath);
+    {
+        TNoJpeg gone;
+        EXPECT_THROW(LoadBricksScheme(path), EBricksSchemeError);       // not the file read
+        EXPECT_THROW(LoadBricksScheme(otherPath), EBricksSchemeError);  // nor kept for later
+    }
+}
+
+// A damaged file read ahead is refused by its loading, with its own message.
+TEST(SchemePrefetch, ADamagedFileIsRefusedByTheLoading) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Cut.brk");
+    {
+        QFile f(path);
+        const QByteArray file = WriteBricksScheme("Tester", RealJpegs());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(file.left(file.size() / 2)) > 0);
+    }
+    std::string plain;
+    try {
+        LoadBricksScheme(path);
+    } catch (const EBricksSchemeError& e) {
+        plain = e.what();
+    }
+    ASSERT_FALSE(plain.empty());
+    PrefetchBricksScheme([path] { return path; });
+    try {
+        LoadBricksScheme(path);
+        ADD_FAILURE() << "a damaged scheme loaded";
+    } catch (const EBricksSchemeError& e) {
+        EXPECT_EQ(std::string(e.what()), plain);
+    }
+}
+
 TEST(ShippedSchemes, LoadWithTenDistinctSmallBaselinePictures) {
     QByteArray firstPictures[2];
     int s = 0;
