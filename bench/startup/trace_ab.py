@@ -20,7 +20,8 @@ import subprocess
 import sys
 import tempfile
 
-LINE = re.compile(r"^startup\s+([\d.]+) ms \(thread\s+([\d.]+), queued\s+([-\d.]+), resident\s+([\d.]+) MB\)\s+(.*)$")
+# The queued time is absent from builds before it was traced.
+LINE = re.compile(r"^startup\s+([\d.]+) ms \(thread\s+([\d.]+),(?: queued\s+([-\d.]+),)? resident\s+([\d.]+) MB\)\s+(.*)$")
 
 
 def one_start(folder, scratch, runtime):
@@ -37,7 +38,7 @@ def one_start(folder, scratch, runtime):
     for line in done.stderr.splitlines():
         m = LINE.match(line.strip())
         if m and m.group(5) not in steps:
-            steps[m.group(5)] = (float(m.group(1)), float(m.group(2)), float(m.group(3)))
+            steps[m.group(5)] = (float(m.group(1)), float(m.group(2)), float(m.group(3) or "nan"))
     return steps
 
 
