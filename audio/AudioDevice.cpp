@@ -157,7 +157,12 @@ void AddDeviceHooks(TAudioLayer layer, std::function<void()> opened, std::functi
 
 void PrepareSoundDevice() {
     if (DeviceOpen || Ahead.Thread.joinable()) return;
-    Ahead.Thread = std::thread([] { Ahead.Result = OpenPaused(); });
+    Ahead.Thread = std::thread([] {
+        Ahead.Result = OpenPaused();
+        // SDL keeps an error text for each thread that met an error, and lets
+        // it go only for threads of its own: this one gives it back as it ends.
+        if (const TSdl* sdl = Sdl()) sdl->SDL_TLSCleanup();
+    });
     CloseWhenTheApplicationEnds();
 }
 

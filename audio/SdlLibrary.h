@@ -22,7 +22,8 @@
     X(SDL_LoadWAV_RW) \
     X(SDL_FreeWAV) \
     X(SDL_BuildAudioCVT) \
-    X(SDL_ConvertAudio)
+    X(SDL_ConvertAudio) \
+    X(SDL_TLSCleanup)
 // clang-format on
 
 struct TSdl {
