@@ -34,25 +34,27 @@ double ProcessStartMs() {
     return double(ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// The second of the numbers a /proc file starts with; -1 when it cannot be read.
+double SecondNumber(const char* path) {
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return -1;
+    unsigned long long first = 0, second = 0;
+    const bool read = std::fscanf(f, "%llu %llu", &first, &second) == 2;
+    std::fclose(f);
+    return read ? double(second) : -1;
+}
+
 // The process's resident memory, from the kernel's page counts.
 double ResidentMb() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    unsigned long long size = 0, resident = 0;
-    const bool read = std::fscanf(f, "%llu %llu", &size, &resident) == 2;
-    std::fclose(f);
-    return read ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : -1;
+    const double pages = SecondNumber("/proc/self/statm");
+    return pages < 0 ? -1 : pages * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // How long the calling thread has waited, runnable, for a processor: the part
 // of a step's wall time that was the scheduler's rather than a wait of its own.
 double QueuedMs() {
-    std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!f) return -1;
-    unsigned long long running = 0, queued = 0;
-    const bool read = std::fscanf(f, "%llu %llu", &running, &queued) == 2;
-    std::fclose(f);
-    return read ? double(queued) / 1e6 : -1;
+    const double ns = SecondNumber("/proc/thread-self/schedstat");
+    return ns < 0 ? -1 : ns / 1e6;
 }
 
 }  // namespace
