@@ -3,7 +3,10 @@
 // and the main window; resident memory is read two seconds after the main
 // window maps (music playing). Prints medians and ratios.
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup/bench_startup_vs_empty [runs]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup/bench_startup_vs_empty [runs [folder...]]
+//
+// Program folders named after the runs (another build's staged folder) are
+// started in turn instead of this build's, each after the same empty window.
 #include <X11/Xlib.h>
 
 #include <sys/select.h>
@@ -120,11 +123,19 @@ fs::path FreshCopy(const fs::path& stage, const fs::path& scratch) {
     return scratch;
 }
 
+struct TSeries {
+    std::vector<double> splashMap, mainMap, rss, splashRatio, mainRatio;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const fs::path stage = BRIKKAMO_STAGE_DIR;
+    // Further arguments are program folders (another build's staged folder)
+    // to start in turn, each after the same empty window.
+    std::vector<fs::path> stages;
+    for (int i = 2; i < argc; ++i) stages.push_back(fs::absolute(argv[i]));
+    if (stages.empty()) stages.push_back(BRIKKAMO_STAGE_DIR);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display: run under xvfb-run\n");
@@ -139,36 +150,48 @@ int main(int argc, char* argv[]) {
     setenv("SDL_AUDIODRIVER", getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "dummy", 1);
     const fs::path scratch = fs::temp_directory_path() / ("brikkamo-startup-" + std::to_string(getpid()));
 
-    std::vector<double> emptyMap, emptyRss, splashMap, mainMap, gameRss, splashRatio, mainRatio;
+    std::vector<double> emptyMap, emptyRss;
+    std::vector<TSeries> games(stages.size());
     for (int i = 0; i <= runs; ++i) {  // run 0 warms the caches and is not counted
         const TRun empty = RunOnce(display, EMPTY_WINDOW, "Empty", {});
-        const fs::path folder = FreshCopy(stage, scratch);
-        const TRun game = RunOnce(display, (folder / "Brikkamo").string(), "Brikkamo", folder);
-        if (empty.mainMapMs < 0 || game.mainMapMs < 0) {
-            std::fprintf(stderr, "run %d: a window did not map within 20 s\n", i);
-            fs::remove_all(scratch);
-            return 1;
+        if (i > 0) {
+            emptyMap.push_back(empty.mainMapMs);
+            emptyRss.push_back(empty.rssMb);
+            std::printf("run %d: empty %6.1f ms %5.1f MB", i, empty.mainMapMs, empty.rssMb);
         }
-        if (i == 0) continue;
-        std::printf("run %d: empty %6.1f ms %5.1f MB | splash %6.1f ms, main %6.1f ms %5.1f MB\n", i,
-                    empty.mainMapMs, empty.rssMb, game.firstMapMs, game.mainMapMs, game.rssMb);
-        emptyMap.push_back(empty.mainMapMs);
-        emptyRss.push_back(empty.rssMb);
-        splashMap.push_back(game.firstMapMs);
-        mainMap.push_back(game.mainMapMs);
-        gameRss.push_back(game.rssMb);
-        splashRatio.push_back(game.firstMapMs / empty.mainMapMs);
-        mainRatio.push_back(game.mainMapMs / empty.mainMapMs);
+        for (size_t g = 0; g < stages.size(); ++g) {
+            const fs::path folder = FreshCopy(stages[g], scratch);
+            const TRun game = RunOnce(display, (folder / "Brikkamo").string(), "Brikkamo", folder);
+            if (empty.mainMapMs < 0 || game.mainMapMs < 0) {
+                std::fprintf(stderr, "\nrun %d: a window did not map within 20 s\n", i);
+                fs::remove_all(scratch);
+                return 1;
+            }
+            if (i == 0) continue;
+            std::printf(" | splash %6.1f ms, main %6.1f ms %5.1f MB", game.firstMapMs, game.mainMapMs,
+                        game.rssMb);
+            TSeries& series = games[g];
+            series.splashMap.push_back(game.firstMapMs);
+            series.mainMap.push_back(game.mainMapMs);
+            series.rss.push_back(game.rssMb);
+            series.splashRatio.push_back(game.firstMapMs / empty.mainMapMs);
+            series.mainRatio.push_back(game.mainMapMs / empty.mainMapMs);
+        }
+        if (i > 0) std::printf("\n");
     }
     fs::remove_all(scratch);
     std::printf("\nmedians of %d alternating starts (xcb, audio %s)\n", runs, getenv("SDL_AUDIODRIVER"));
     std::printf("  empty window mapped   %7.1f ms   resident %6.1f MB\n", Median(emptyMap), Median(emptyRss));
-    std::printf("  game splash mapped    %7.1f ms   ratio %.2f (goal 1.2)\n", Median(splashMap),
-                Median(splashRatio));
-    std::printf("  game main mapped      %7.1f ms   ratio %.2f (goal 1.5)\n", Median(mainMap),
-                Median(mainRatio));
-    std::printf("  game resident         %7.1f MB   %+.1f MB over the empty window (goal +15)\n",
-                Median(gameRss), Median(gameRss) - Median(emptyRss));
+    for (size_t g = 0; g < stages.size(); ++g) {
+        const TSeries& series = games[g];
+        if (stages.size() > 1) std::printf("  %s\n", stages[g].c_str());
+        std::printf("  game splash mapped    %7.1f ms   ratio %.2f (goal 1.2)\n", Median(series.splashMap),
+                    Median(series.splashRatio));
+        std::printf("  game main mapped      %7.1f ms   ratio %.2f (goal 1.5)\n", Median(series.mainMap),
+                    Median(series.mainRatio));
+        std::printf("  game resident         %7.1f MB   %+.1f MB over the empty window (goal +15)\n",
+                    Median(series.rss), Median(series.rss) - Median(emptyRss));
+    }
     XCloseDisplay(display);
     return 0;
 }
