@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <set>
 #include <string>
 #include <thread>
@@ -296,9 +297,13 @@ void LoadSynth(int rate) {
     malloc_trim(0);
 }
 
-}  // namespace
+// Start-up holds the loading back until its main window is up: on two
+// processors the loader's 40 libraries and the soundfont took turns with the
+// windows' making and with the X server. User-interface thread only.
+bool LoadingHeld = false;
+bool LoadingAsked = false;
 
-void StartMidiSynth() {
+void StartLoading() {
     if (Loader.joinable() || LoadFailed) return;
     {
         std::lock_guard<std::mutex> guard(SynthLock);
@@ -311,8 +316,24 @@ void StartMidiSynth() {
     Loader = std::thread(LoadSynth, rate);
 }
 
+}  // namespace
+
+void StartMidiSynth() {
+    if (LoadingHeld)
+        LoadingAsked = true;
+    else
+        StartLoading();
+}
+
+void HoldMidiSynthLoading() { LoadingHeld = true; }
+
+void ReleaseMidiSynthLoading() {
+    LoadingHeld = false;
+    if (std::exchange(LoadingAsked, false)) StartLoading();
+}
+
 bool PrepareMidiSynth() {
-    StartMidiSynth();
+    StartLoading();
     if (Loader.joinable()) Loader.join();
     std::lock_guard<std::mutex> guard(SynthLock);
     return Synth != nullptr;

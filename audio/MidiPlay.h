@@ -17,6 +17,10 @@ struct _fluid_player_t;
 // run; the device must be open). A piece opened before it is ready starts
 // playing when it arrives.
 void StartMidiSynth();
+// Start-up holds the loading back while it makes its windows and lets it go
+// once the main window is up; a start asked for meanwhile happens then.
+void HoldMidiSynthLoading();
+void ReleaseMidiSynthLoading();
 // Waits until the synthesizer is loaded; false when the soundfont cannot be.
 bool PrepareMidiSynth();
 // The FluidSynth library the worker opens; without it the music cannot play.

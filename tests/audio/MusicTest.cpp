@@ -391,6 +391,24 @@ TEST_F(MusicTest, SchemeRecordsOutsideTheMusicFolderAreRefused) {
     EXPECT_EQ(MusicList, QStringList{"a.mid"});
 }
 
+// Start-up holds the soundfont's loading while it makes its windows: the piece
+// set up meanwhile waits without playing and starts once the loading is let go.
+TEST_F(MusicTest, APieceSetUpWhileTheLoadingIsHeldPlaysOnceItIsLetGo) {
+    CloseSoundDevice();
+    HoldMidiSynthLoading();
+    ASSERT_TRUE(OpenSoundDevice());
+    Piece("a.mid", Short);
+    StartUp();
+    ASSERT_NE(MusicPlayer(), nullptr);
+    EXPECT_TRUE(Stand.Messages.isEmpty());
+    QTest::qWait(500);  // a loaded synthesizer plays the short piece several times over
+    EXPECT_EQ(Played, QStringList{"a.mid"});
+    EXPECT_EQ(MusicPlayer()->Position(), 0);
+    ReleaseMidiSynthLoading();
+    ASSERT_TRUE(PlayUntil(3));
+    EXPECT_TRUE(Stand.Messages.isEmpty());
+}
+
 // Without the FluidSynth library the music cannot play: the player says so as
 // it does for a synthesizer that cannot load, the game goes on silently, and
 // the usual library serves again once named.
