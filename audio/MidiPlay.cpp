@@ -329,7 +329,9 @@ void HoldMidiSynthLoading() { LoadingHeld = true; }
 
 void ReleaseMidiSynthLoading() {
     LoadingHeld = false;
-    if (std::exchange(LoadingAsked, false)) StartLoading();
+    if (!std::exchange(LoadingAsked, false)) return;
+    TraceStartup("soundfont loading let go");
+    StartLoading();
 }
 
 bool PrepareMidiSynth() {

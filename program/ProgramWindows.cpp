@@ -12,6 +12,7 @@
 #include "platform/SoundEffects.h"
 #include "platform/StartupTrace.h"
 #include "audio/AudioDevice.h"
+#include "audio/MidiPlay.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "champions/BPList.h"
@@ -153,6 +154,12 @@ bool CreateProgramWindows() {
     SplashForm->show();
     SplashForm->repaint();
     TraceStartup("splash shown");
+    // The soundfont loads at the next turn of an event loop: the main
+    // window's, or a start-up message's, during which music plays as it did.
+    // Loaded beside the windows' making, it held them and the X server back.
+    // (Showing a splash turns the loop once, hence after it.)
+    HoldMidiSynthLoading();
+    QTimer::singleShot(0, qApp, ReleaseMidiSynthLoading);
     // libjpeg for the scheme's pictures is opened before the sound library
     // starts loading on its worker: opened after, it would wait for all of
     // that loading, which holds the dynamic loader's lock.

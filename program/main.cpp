@@ -4,7 +4,6 @@
 #include "program/ProgramWindows.h"
 
 #include "app/Main.h"
-#include "audio/MidiPlay.h"
 #include "platform/FontWarmup.h"
 #include "platform/Paths.h"
 #include "platform/StartupTrace.h"
@@ -69,13 +68,9 @@ int main(int argc, char* argv[]) {
 
     fonts.Wait();
     TraceStartup("fonts read");
-    // The soundfont loads once the main window is up: beside the windows'
-    // making it held both them and the X server back. Music starts then.
-    HoldMidiSynthLoading();
     if (!CreateProgramWindows()) return 0;
     MainForm->show();
     TraceStartup("main window shown");
-    QTimer::singleShot(0, &app, ReleaseMidiSynthLoading);
 
     // For the start-up benchmarks: say so once the window is up and stop, at
     // once (1) or that many milliseconds later (more than 1).

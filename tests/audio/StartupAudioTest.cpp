@@ -50,6 +50,21 @@ private slots:
         const qint64 loud = LoudFrames(Out.filePath("out.raw"));
         QVERIFY2(loud > 1000, qPrintable(QString::number(loud)));
     }
+
+    // The soundfont does not load beside the windows' making: it waits for
+    // the first turn of an event loop, and the music plays from then on.
+    void theSoundfontLoadsOnceAnEventLoopTurns() {
+        TProgramFixture fixture;
+        fixture.WriteSettings({"Music scheme=", "Music=1", "Sound=1"});
+        QVERIFY(fixture.CreateWindows());
+        QVERIFY(MusicPlayer() && MusicPlayer()->Length() > 0);
+        QTest::qSleep(500);  // no event loop: a loading let go would be done
+        QCOMPARE(SoundFontViews(), 0);
+        QCOMPARE(MusicPlayer()->Position(), 0);
+        QVERIFY(QTest::qWaitFor([] { return SoundFontViews() > 0 && MusicPlayer()->Position() > 0; }, 20000));
+        fixture.DestroyWindows();
+        CloseSoundDevice();
+    }
 };
 
 int main(int argc, char* argv[]) {
