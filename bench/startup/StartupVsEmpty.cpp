@@ -124,7 +124,7 @@ fs::path FreshCopy(const fs::path& stage, const fs::path& scratch) {
 }
 
 struct TSeries {
-    std::vector<double> splashMap, mainMap, rss, splashRatio, mainRatio;
+    std::vector<double> splashMap, mainMap, splashToMain, rss, splashRatio, mainRatio;
 };
 
 }  // namespace
@@ -173,6 +173,7 @@ int main(int argc, char* argv[]) {
             TSeries& series = games[g];
             series.splashMap.push_back(game.firstMapMs);
             series.mainMap.push_back(game.mainMapMs);
+            series.splashToMain.push_back(game.mainMapMs - game.firstMapMs);
             series.rss.push_back(game.rssMb);
             series.splashRatio.push_back(game.firstMapMs / empty.mainMapMs);
             series.mainRatio.push_back(game.mainMapMs / empty.mainMapMs);
@@ -189,6 +190,8 @@ int main(int argc, char* argv[]) {
                     Median(series.splashRatio));
         std::printf("  game main mapped      %7.1f ms   ratio %.2f (goal 1.5)\n", Median(series.mainMap),
                     Median(series.mainRatio));
+        // The game's own share, steadier than either time when the machine's speed drifts.
+        std::printf("  splash to main window %7.1f ms\n", Median(series.splashToMain));
         std::printf("  game resident         %7.1f MB   %+.1f MB over the empty window (goal +15)\n",
                     Median(series.rss), Median(series.rss) - Median(emptyRss));
     }
