@@ -227,10 +227,17 @@ void PinPresets(fluid_synth_t* synth, const std::vector<TMidiPreset>& wanted) {
 std::thread Loader;
 std::atomic<bool> LoadFailed{false};
 
+// Whoever opened a piece before the failure was known hears of it now.
+void LoadingFailed() {
+    LoadFailed = true;
+    std::lock_guard<std::mutex> guard(SynthLock);
+    TMidiPlayer::SynthFailed();
+}
+
 void LoadSynth(int rate) {
     if (!OpenFluidSynth()) {
         LibraryMissing = true;
-        LoadFailed = true;
+        LoadingFailed();
         return;
     }
     // FluidSynth's warnings (missing presets and the like) are not the player's business.
@@ -268,7 +275,7 @@ void LoadSynth(int rate) {
     if (!synth || !AddPresets(synth, {std::begin(ResetPresets), std::end(ResetPresets)}, true)) {
         if (synth) Fluid.delete_fluid_synth(synth);
         Fluid.delete_fluid_settings(settings);
-        LoadFailed = true;
+        LoadingFailed();
         return;
     }
     TraceStartup("soundfont loaded");
@@ -388,6 +395,13 @@ std::vector<TMidiPreset> TMidiPlayer::ActivePresets() {
 
 void TMidiPlayer::SynthArrived() {
     if (Active && !Active->Smf.isEmpty() && !Active->Player) Active->Rewind();
+}
+
+void TMidiPlayer::SynthFailed() {
+    TMidiPlayer* self = Active;
+    if (!self || self->Smf.isEmpty()) return;
+    QMetaObject::invokeMethod(
+        self, [self] { emit self->Notify(); }, Qt::QueuedConnection);
 }
 
 void TMidiPlayer::Render(unsigned char* stream, int len) {

@@ -68,9 +68,12 @@ public:
     static std::vector<TMidiPreset> ActivePresets();
     // The synthesizer has just been loaded (SynthLock held).
     static void SynthArrived();
+    // The synthesizer could not be loaded (SynthLock held): the piece waiting
+    // for it ends at once, so that the cycle's next opening reports why.
+    static void SynthFailed();
 
 signals:
-    // The piece reached its end.
+    // The piece reached its end, or the synthesizer it waited for failed.
     void Notify();
 
 private:

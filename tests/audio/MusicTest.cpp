@@ -409,6 +409,30 @@ TEST_F(MusicTest, APieceSetUpWhileTheLoadingIsHeldPlaysOnceItIsLetGo) {
     EXPECT_TRUE(Stand.Messages.isEmpty());
 }
 
+// A synthesizer that fails to load after the piece was set up (start-up's
+// loading comes later) is reported then, once, as it is when known at once.
+TEST_F(MusicTest, ASynthesizerThatFailsAfterThePieceWasSetUpIsReportedThen) {
+    const QByteArray missing = "libbrikkamo-no-such-synthesizer.so.0";
+    CloseSoundDevice();
+    SetMidiSynthLibrary(missing);
+    HoldMidiSynthLoading();
+    ASSERT_TRUE(OpenSoundDevice());
+    Piece("a.mid", Short);
+    StartUp();
+    EXPECT_TRUE(Stand.Messages.isEmpty());
+    ReleaseMidiSynthLoading();
+    const QStringList reported{
+        QStringLiteral("The MIDI synthesizer %1 cannot be loaded.").arg(QString(missing))};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Stand.ErrorMessages().isEmpty(); }, Patience));
+    QTest::qWait(200);
+    EXPECT_EQ(Stand.ErrorMessages(), reported);
+
+    ShutDownMusic();
+    CloseSoundDevice();
+    SetMidiSynthLibrary({});
+    ASSERT_TRUE(OpenSoundDevice());
+}
+
 // Without the FluidSynth library the music cannot play: the player says so as
 // it does for a synthesizer that cannot load, the game goes on silently, and
 // the usual library serves again once named.
