@@ -25,10 +25,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <utility>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -304,7 +304,7 @@ void LoadSynth(int rate) {
     malloc_trim(0);
 }
 
-// Start-up holds the loading back until its main window is up: on two
+// Start-up holds the loading back while it makes its windows: on two
 // processors the loader's 40 libraries and the soundfont took turns with the
 // windows' making and with the X server. User-interface thread only.
 bool LoadingHeld = false;

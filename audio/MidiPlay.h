@@ -18,7 +18,7 @@ struct _fluid_player_t;
 // playing when it arrives.
 void StartMidiSynth();
 // Start-up holds the loading back while it makes its windows and lets it go
-// once the main window is up; a start asked for meanwhile happens then.
+// when an event loop first turns; a start asked for meanwhile happens then.
 void HoldMidiSynthLoading();
 void ReleaseMidiSynthLoading();
 // Waits until the synthesizer is loaded; false when the soundfont cannot be.
